@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Generates the program's built-in data into the program folder, from the packages that
+# scripts/deps.sh installed. Each step runs once; bump its version token to make it run again.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${MIROKA_BUILD:-$root/build}
+export MIROKA_CACHE=${MIROKA_CACHE:-$HOME/.cache/miroka}
+program="$build/program"
+stamps="$build/data-stamps"
+mkdir -p "$stamps"
+
+# step NAME VERSION COMMAND...: runs COMMAND unless NAME was already made at VERSION.
+step() {
+  local name=$1 version=$2; shift 2
+  if [ "$(cat "$stamps/$name" 2>/dev/null)" = "$version" ]; then return 0; fi
+  echo "Generating $name"
+  "$@"
+  echo "$version" > "$stamps/$name"
+}
+
+gen="$build/tools/miroka-gen"
+[ -x "$gen" ] || exit 0
+
+# Steps, in dependency order (later steps may read what earlier ones wrote):

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages and fetches the npm package archives the project needs.
+# Safe to repeat: a second run with everything present does nothing but check.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cache=${MIROKA_CACHE:-$HOME/.cache/miroka}
+
+wanted() { grep -vE '^\s*(#|$)' "$1" | awk '{print $1}'; }
+
+missing=()
+for p in $(wanted "$here/debian-packages.txt"); do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing Debian packages: ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+mkdir -p "$cache/npm"
+for spec in $(wanted "$here/npm-packages.txt"); do
+  name=${spec%@*}; version=${spec##*@}
+  dir="$cache/npm/$name-$version"
+  [ -f "$dir/.unpacked" ] && continue
+  command -v npm >/dev/null || { echo "npm is needed to fetch $spec" >&2; exit 1; }
+  echo "Fetching npm package $spec"
+  tmp=$(mktemp -d)
+  (cd "$tmp" && npm pack --silent --ignore-scripts "$spec" >/dev/null)
+  rm -rf "$dir"; mkdir -p "$dir"
+  tar -xzf "$tmp"/*.tgz -C "$dir" --strip-components=1
+  rm -rf "$tmp"
+  touch "$dir/.unpacked"
+done

@@ -1,0 +1,106 @@
+#include "text/textfile.h"
+
+#include "text/gbk.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace TextFile {
+
+QString trimSpaces(QStringView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+std::optional<QStringList> readLines(const QString &path, qsizetype maxLines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringList lines;
+    QByteArray line;
+    while (maxLines < 0 || lines.size() < maxLines) {
+        line = file.readLine(kMaxLineBytes);
+        if (line.isEmpty())
+            break;
+        if (!line.endsWith('\n')) {
+            // Either the last line without an ending or one cut at the limit: skip the rest of it.
+            char c;
+            while (file.getChar(&c) && c != '\n') {
+            }
+        }
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        lines.append(trimSpaces(Gbk::decode(line)));
+    }
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return lines;
+}
+
+std::optional<QString> readFirstLine(const QString &path)
+{
+    auto lines = readLines(path, 1);
+    if (!lines || lines->isEmpty())
+        return std::nullopt;
+    return lines->first();
+}
+
+void clearReadOnly(const QString &path)
+{
+    QFile file(path);
+    if (file.exists())
+        file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    clearReadOnly(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+static QByteArray encodeLines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += Gbk::encode(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    return writeBytes(path, encodeLines(lines));
+}
+
+bool appendLine(const QString &path, const QString &line)
+{
+    QByteArray bytes;
+    QFile existing(path);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            return false;
+        bytes = existing.readAll();
+        existing.close();
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += "\r\n";
+    }
+    bytes += encodeLines({line});
+    return writeBytes(path, bytes);
+}
+
+} // namespace TextFile

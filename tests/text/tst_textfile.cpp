@@ -1,0 +1,105 @@
+#include "text/gbk.h"
+#include "text/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    static QByteArray bytesOf(const QString &p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void put(const QString &p, const QByteArray &b)
+    {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+
+private Q_SLOTS:
+    void writesGbkWithCrLf()
+    {
+        QVERIFY(TextFile::writeLines(path("a.txt"), {u"乖宝贝-"_qs, u"x"_qs}));
+        QCOMPARE(bytesOf(path("a.txt")), QByteArray("\xB9\xD4\xB1\xA6\xB1\xB4-\r\nx\r\n"));
+    }
+
+    void readsAndTrims_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("crlf") << QByteArray("  a b \r\nc\r\n") << QStringList{u"a b"_qs, u"c"_qs};
+        QTest::newRow("lf, no last ending") << QByteArray("a\nb") << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nz\r\n") << QStringList{QString(), QString(), u"z"_qs};
+        QTest::newRow("tabs are not spaces") << QByteArray("\tx \r\n") << QStringList{u"\tx"_qs};
+        QTest::newRow("gbk") << QByteArray("\xBA\xC3\r\n") << QStringList{u"好"_qs};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+    }
+    void readsAndTrims()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        put(path("r.txt"), bytes);
+        QCOMPARE(TextFile::readLines(path("r.txt")).value(), lines);
+    }
+
+    void readsOnlyWhatIsAsked()
+    {
+        put(path("m.txt"), QByteArray("1\r\n2\r\n3\r\n"));
+        QCOMPARE(TextFile::readLines(path("m.txt"), 2).value(), (QStringList{u"1"_qs, u"2"_qs}));
+        QCOMPARE(TextFile::readFirstLine(path("m.txt")).value(), u"1"_qs);
+        QVERIFY(!TextFile::readLines(path("missing.txt")));
+        QVERIFY(!TextFile::readFirstLine(path("missing.txt")));
+    }
+
+    void hugeLineIsCut()
+    {
+        QByteArray big(TextFile::kMaxLineBytes + 1000, 'x');
+        put(path("big.txt"), big + "\r\nnext\r\n");
+        const QStringList lines = TextFile::readLines(path("big.txt")).value();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], u"next"_qs);
+    }
+
+    void rewritesReadOnlyFile()
+    {
+        put(path("ro.txt"), "old\r\n");
+        QFile::setPermissions(path("ro.txt"), QFileDevice::ReadOwner);
+        QVERIFY(TextFile::writeLines(path("ro.txt"), {u"new"_qs}));
+        QCOMPARE(bytesOf(path("ro.txt")), QByteArray("new\r\n"));
+    }
+
+    void appendKeepsContent()
+    {
+        put(path("u.ini"), "a-\r\nb-"); // last line without its ending
+        QVERIFY(TextFile::appendLine(path("u.ini"), u"c-1"_qs));
+        QCOMPARE(bytesOf(path("u.ini")), QByteArray("a-\r\nb-\r\nc-1\r\n"));
+        QVERIFY(TextFile::appendLine(path("new.ini"), u"d-"_qs));
+        QCOMPARE(bytesOf(path("new.ini")), QByteArray("d-\r\n"));
+    }
+
+    void failedSaveLeavesOldFile()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QDir(m_dir.path()).mkdir(u"locked"_qs);
+        const QString p = m_dir.filePath(u"locked/f.txt"_qs);
+        put(p, "keep\r\n");
+        QFile::setPermissions(m_dir.filePath(u"locked"_qs), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(!TextFile::writeLines(p, {u"lost"_qs}));
+        QCOMPARE(bytesOf(p), QByteArray("keep\r\n"));
+        QFile::setPermissions(m_dir.filePath(u"locked"_qs), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"
