@@ -1,0 +1,36 @@
+#include "commandregistry.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace CommandRegistry {
+
+QList<Command> &all()
+{
+    static QList<Command> commands;
+    return commands;
+}
+
+int dispatch(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    QStringList args = app.arguments().mid(1);
+    const QString name = args.isEmpty() ? QString() : args.takeFirst();
+    const auto &commands = all();
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [&](const Command &c) { return c.name == name; });
+    if (found == commands.end()) {
+        err << "usage:\n";
+        for (const Command &c : commands)
+            err << "  " << QCoreApplication::applicationName() << ' ' << c.name << ' ' << c.usage << '\n';
+        return 2;
+    }
+    return found->run(args, out, err);
+}
+
+} // namespace CommandRegistry

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+
+// The subcommands of a tool. Each command's file registers itself with a static
+// CommandRegistry::Add, so commands of different subsystems never share a file.
+struct Command
+{
+    QString name;
+    QString usage; // one line: the arguments after the name
+    // args excludes the tool and command names; returns the exit code.
+    std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
+};
+
+namespace CommandRegistry {
+
+QList<Command> &all();
+
+struct Add
+{
+    explicit Add(Command command) { all().append(std::move(command)); }
+};
+
+// Runs the command named by argv[1]; prints the usage of every command when none matches.
+int dispatch(int argc, char **argv);
+
+} // namespace CommandRegistry
