@@ -19,12 +19,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+npm_specs=$(wanted "$here/npm-packages.txt")
+if [ -n "$npm_specs" ] && ! command -v npm >/dev/null; then
+  echo "Installing npm"
+  sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q --no-install-recommends npm
+fi
+
 mkdir -p "$cache/npm"
-for spec in $(wanted "$here/npm-packages.txt"); do
+for spec in $npm_specs; do
   name=${spec%@*}; version=${spec##*@}
   dir="$cache/npm/$name-$version"
   [ -f "$dir/.unpacked" ] && continue
-  command -v npm >/dev/null || { echo "npm is needed to fetch $spec" >&2; exit 1; }
   echo "Fetching npm package $spec"
   tmp=$(mktemp -d)
   (cd "$tmp" && npm pack --silent --ignore-scripts "$spec" >/dev/null)
