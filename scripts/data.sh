@@ -22,3 +22,4 @@ gen="$build/tools/miroka-gen"
 [ -x "$gen" ] || exit 0
 
 # Steps, in dependency order (later steps may read what earlier ones wrote):
+step tables 1 "$gen" tables "$program"
