@@ -1,0 +1,156 @@
+#include "language/lessontable.h"
+
+#include "text/gbk.h"
+#include "text/textfile.h"
+
+#include <QDir>
+#include <QFile>
+
+int LessonTable::listedCount() const
+{
+    int count = 0;
+    while (count < kSize && !m_entries[count].title.isEmpty() && !m_entries[count].content.isEmpty())
+        ++count;
+    return count;
+}
+
+QStringList LessonTable::listedTitles() const
+{
+    QStringList titles;
+    const int count = listedCount();
+    titles.reserve(count);
+    for (int i = 0; i < count; ++i)
+        titles.append(m_entries[i].title);
+    return titles;
+}
+
+void LessonTable::removeAt(int index)
+{
+    if (index < 0 || index >= kSize)
+        return;
+    for (int i = index; i + 1 < kSize; ++i)
+        m_entries[i] = std::move(m_entries[i + 1]);
+    m_entries[kSize - 1] = Lesson();
+}
+
+void LessonTable::clear()
+{
+    m_entries.fill(Lesson());
+}
+
+namespace {
+
+// Lines of the library end at a carriage return (with the line feed after it, if any), never at
+// a bare line feed: the editor keeps typed line breaks inside a content as bare line feeds, so
+// the general line reader of TextFile, which also ends lines at a bare line feed, cannot be used.
+class CrLineReader
+{
+public:
+    explicit CrLineReader(QFile &file) : m_file(file) { }
+
+    bool next(QByteArray &line)
+    {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (m_pos >= m_buffer.size()) {
+                m_buffer = m_file.read(kBlock);
+                m_pos = 0;
+                if (m_buffer.isEmpty())
+                    return any;
+            }
+            // A line feed straight after the carriage return that ended the last line.
+            if (m_skipLineFeed) {
+                m_skipLineFeed = false;
+                if (m_buffer[m_pos] == '\n') {
+                    ++m_pos;
+                    continue;
+                }
+            }
+            any = true;
+            const qsizetype cr = m_buffer.indexOf('\r', m_pos);
+            const qsizetype end = cr < 0 ? m_buffer.size() : cr;
+            // A stray huge line is cut at the same limit as every other text file.
+            const qsizetype room = TextFile::kMaxLineBytes - line.size();
+            line.append(m_buffer.constData() + m_pos, qMin(end - m_pos, qMax<qsizetype>(room, 0)));
+            m_pos = end;
+            if (cr >= 0) {
+                ++m_pos;
+                m_skipLineFeed = true;
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr qint64 kBlock = 64 * 1024;
+    QFile &m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_skipLineFeed = false;
+};
+
+QString libraryPath(const QString &userFolder)
+{
+    return QDir(userFolder).filePath(kLessonFileName.toString());
+}
+
+} // namespace
+
+void readLessonFile(LessonTable &table, const QString &path)
+{
+    table.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    CrLineReader reader(file);
+    QByteArray bytes;
+    int next = 0;
+    while (reader.next(bytes)) {
+        if (bytes.isEmpty())
+            continue;
+        const QString line = TextFile::trimSpaces(Gbk::decode(bytes));
+        const qsizetype dollar = line.indexOf(u'$');
+        if (dollar < 0 || next >= LessonTable::kSize)
+            break;
+        const qsizetype second = line.indexOf(u'$', dollar + 1);
+        table[next].title = line.left(dollar);
+        table[next].content = line.mid(dollar + 1, second < 0 ? -1 : second - dollar - 1);
+        ++next;
+    }
+}
+
+QStringList lessonFileLines(const LessonTable &table)
+{
+    QStringList lines;
+    for (int i = 0; i < LessonTable::kSize && !table[i].title.isEmpty(); ++i)
+        lines.append(table[i].title + u'$' + table[i].content);
+    return lines;
+}
+
+bool writeLessonFile(const LessonTable &table, const QString &path)
+{
+    TextFile::clearReadOnly(path);
+    return TextFile::writeLines(path, lessonFileLines(table));
+}
+
+void LoadLessons(LessonTable &table, const QString &userFolder)
+{
+    readLessonFile(table, libraryPath(userFolder));
+}
+
+bool SaveLessons(const LessonTable &table, const QString &userFolder)
+{
+    return writeLessonFile(table, libraryPath(userFolder));
+}
+
+QString StripBlanks(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c != u' ' && c != u'\r')
+            out.append(c);
+    }
+    return out;
+}

@@ -1,0 +1,184 @@
+#include "language/lessontable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Lessons = QList<Lesson>;
+Q_DECLARE_METATYPE(Lesson)
+
+class TestLessonTable : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString library() const { return m_dir.filePath(kLessonFileName.toString()); }
+    // Fixtures are encoded by Qt's own GBK codec, independent of the program's.
+    static QByteArray gbk(const char16_t *text)
+    {
+        QStringEncoder encoder("GBK");
+        return encoder.encode(QString::fromUtf16(text));
+    }
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void put(const QByteArray &bytes)
+    {
+        QFile f(library());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    // Every entry up to the last non-empty one, listed or not.
+    static Lessons entries(const LessonTable &table)
+    {
+        int last = LessonTable::kSize - 1;
+        while (last >= 0 && table[last] == Lesson())
+            --last;
+        Lessons out;
+        for (int i = 0; i <= last; ++i)
+            out.append(table[i]);
+        return out;
+    }
+
+private Q_SLOTS:
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Lessons>("expected");
+        QTest::addColumn<int>("listed");
+        const Lessons two{{u"一"_qs, u"人口"_qs}, {u"二"_qs, u"天地"_qs}};
+        QTest::newRow("two lessons") << gbk(u"一$人口\r\n二$天地\r\n") << two << 2;
+        QTest::newRow("no ending on the last line") << gbk(u"一$人口\r\n二$天地") << two << 2;
+        QTest::newRow("empty lines skipped") << gbk(u"\r\n一$人口\r\n\r\n\r\n二$天地\r\n\r\n") << two << 2;
+        QTest::newRow("spaces trimmed from the line")
+            << gbk(u"  一$人口  \r\n二 $ 天地\r\n")
+            << Lessons{{u"一"_qs, u"人口"_qs}, {u"二 "_qs, u" 天地"_qs}} << 2;
+        QTest::newRow("line without $ ends the reading")
+            << gbk(u"一$人口\r\n目录\r\n二$天地\r\n") << Lessons{{u"一"_qs, u"人口"_qs}} << 1;
+        QTest::newRow("a line of spaces has no $ and ends the reading")
+            << gbk(u"一$人口\r\n   \r\n二$天地\r\n") << Lessons{{u"一"_qs, u"人口"_qs}} << 1;
+        QTest::newRow("after a second $ ignored")
+            << gbk(u"一$人口$手足\r\n") << Lessons{{u"一"_qs, u"人口"_qs}} << 1;
+        QTest::newRow("bare line feeds belong to the content")
+            << gbk(u"诗$床前明月光，\n疑是地上霜。\n\r\n二$天地\r\n")
+            << Lessons{{u"诗"_qs, u"床前明月光，\n疑是地上霜。\n"_qs}, {u"二"_qs, u"天地"_qs}} << 2;
+        QTest::newRow("a lone carriage return ends a line") << gbk(u"一$人口\r二$天地\r") << two << 2;
+        QTest::newRow("title without content is read but stops the list")
+            << gbk(u"一$人口\r\n空$\r\n二$天地\r\n")
+            << Lessons{{u"一"_qs, u"人口"_qs}, {u"空"_qs, QString()}, {u"二"_qs, u"天地"_qs}} << 1;
+        QTest::newRow("content without title stops the list")
+            << gbk(u"$人口\r\n二$天地\r\n")
+            << Lessons{{QString(), u"人口"_qs}, {u"二"_qs, u"天地"_qs}} << 0;
+        QTest::newRow("empty file") << QByteArray() << Lessons{} << 0;
+    }
+    void reads()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Lessons, expected);
+        QFETCH(int, listed);
+        put(bytes);
+        LessonTable table;
+        table[7] = {u"旧"_qs, u"旧"_qs}; // a load replaces what the table held
+        LoadLessons(table, m_dir.path());
+        QCOMPARE(entries(table), expected);
+        QCOMPARE(table.listedCount(), listed);
+    }
+
+    void stopsAtTheHundredthLesson()
+    {
+        QByteArray bytes;
+        for (int i = 1; i <= 101; ++i)
+            bytes += QByteArray::number(i) + "$" + gbk(u"人") + "\r\n";
+        put(bytes);
+        LessonTable table;
+        LoadLessons(table, m_dir.path());
+        QCOMPARE(table.listedCount(), 100);
+        QCOMPARE(table[99].title, u"100"_qs);
+    }
+
+    void missingFileLeavesTheTableEmpty()
+    {
+        LessonTable table;
+        table[0] = {u"旧"_qs, u"旧"_qs};
+        LoadLessons(table, m_dir.filePath(u"nobody"_qs));
+        QCOMPARE(table.listedCount(), 0);
+        QCOMPARE(table[0], Lesson());
+    }
+
+    void stripBlanks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stripped");
+        QTest::newRow("spaces anywhere") << u" 静 夜思 "_qs << u"静夜思"_qs;
+        QTest::newRow("CR LF becomes LF") << u"床前\r\n明月\r\n"_qs << u"床前\n明月\n"_qs;
+        QTest::newRow("tabs and full-width spaces stay") << u"\t一　二"_qs << u"\t一　二"_qs;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void stripBlanks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stripped);
+        QCOMPARE(StripBlanks(text), stripped);
+    }
+
+    void savesWhatTheEditorStoresAndReadsItBack()
+    {
+        LessonTable table;
+        table[0] = {StripBlanks(u"静 夜思"_qs), StripBlanks(u"床前明月光，\r\n疑是地上霜。"_qs)};
+        table[1] = {u"空"_qs, QString()}; // written: the save goes on while titles are not empty
+        table[2] = {u"数字"_qs, u"一二三"_qs};
+        table[4] = {u"孤"_qs, u"不写"_qs}; // after the first empty title: not written
+        QVERIFY(SaveLessons(table, m_dir.path()));
+        QCOMPARE(bytesOf(library()),
+                 gbk(u"静夜思$床前明月光，\n疑是地上霜。\r\n空$\r\n数字$一二三\r\n"));
+        LessonTable back;
+        LoadLessons(back, m_dir.path());
+        QCOMPARE(back[0], table[0]);
+        QCOMPARE(back[2], table[2]);
+        QCOMPARE(back[3], Lesson());
+    }
+
+    void deletingTheSecondOfThreeKeepsTheOrder()
+    {
+        LessonTable table;
+        table[0] = {u"一"_qs, u"人"_qs};
+        table[1] = {u"二"_qs, u"口"_qs};
+        table[2] = {u"三"_qs, u"手"_qs};
+        table[99] = {u"末"_qs, u"尾"_qs};
+        table.removeAt(1);
+        QCOMPARE(table.listedTitles(), (QStringList{u"一"_qs, u"三"_qs}));
+        QCOMPARE(table[98], (Lesson{u"末"_qs, u"尾"_qs}));
+        QCOMPARE(table[99], Lesson());
+        QVERIFY(SaveLessons(table, m_dir.path()));
+        QCOMPARE(bytesOf(library()), gbk(u"一$人\r\n三$手\r\n"));
+    }
+
+    void failedSaveKeepsThePreviousFile()
+    {
+        // A folder where the library should be: the rewrite cannot replace it.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(kLessonFileName.toString()));
+        LessonTable table;
+        table[0] = {u"一"_qs, u"人"_qs};
+        QVERIFY(!SaveLessons(table, dir.path()));
+        QVERIFY(!SaveLessons(table, dir.filePath(u"missing"_qs)));
+        QVERIFY(QFileInfo(dir.filePath(kLessonFileName.toString())).isDir());
+    }
+
+    void readOnlyFileIsRewritten()
+    {
+        put(gbk(u"旧$旧\r\n"));
+        QFile::setPermissions(library(), QFile::ReadOwner);
+        LessonTable table;
+        table[0] = {u"新"_qs, u"新"_qs};
+        QVERIFY(SaveLessons(table, m_dir.path()));
+        QCOMPARE(bytesOf(library()), gbk(u"新$新\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLessonTable)
+#include "tst_lessontable.moc"
