@@ -138,6 +138,7 @@ Di_ziku::Di_ziku(LessonTable &table, Prompter &prompter, const QString &userFold
     connect(OKButton, &QPushButton::clicked, this, &Di_ziku::save);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
+    Timer1.setObjectName(u"Timer1"_qs);
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &Di_ziku::blink);
 

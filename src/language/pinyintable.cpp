@@ -27,7 +27,8 @@ std::optional<QStringList> readTableLines(const QString &path)
         if (line.endsWith(u'\r'))
             line.chop(1);
     }
-    while (!lines.isEmpty() && lines.last().isEmpty())
+    // Only the ending of the last line; an empty section before it is still a line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }
@@ -51,19 +52,31 @@ qsizetype characterCount(QStringView text)
     return n;
 }
 
-// The token after the comma that follows position `from`, under the 9-character rule.
-QString readingAfter(QStringView table, qsizetype from)
+// A reading token under the 9-character rule: a longer one counts as not found.
+QString acceptedReading(QStringView token)
 {
-    const qsizetype comma = table.indexOf(u',', from);
-    if (comma < 0)
-        return {};
-    qsizetype end = table.indexOf(u',', comma + 1);
-    if (end < 0)
-        end = table.size();
-    const QStringView token = table.sliced(comma + 1, end - comma - 1);
-    if (characterCount(token) >= kMaxReadingLength)
-        return {};
-    return token.toString();
+    return characterCount(token) >= kMaxReadingLength ? QString() : token.toString();
+}
+
+// Calls visit(run, reading) for every run of characters and the reading token after it, in
+// table order, until visit returns false.
+template<typename Visit>
+void forEachRun(QStringView table, Visit visit)
+{
+    qsizetype pos = 0;
+    while (pos < table.size()) {
+        const qsizetype comma = table.indexOf(u',', pos);
+        if (comma < 0) {
+            visit(table.sliced(pos), QStringView());
+            return;
+        }
+        qsizetype end = table.indexOf(u',', comma + 1);
+        if (end < 0)
+            end = table.size();
+        if (!visit(table.sliced(pos, comma - pos), table.sliced(comma + 1, end - comma - 1)))
+            return;
+        pos = end + 1;
+    }
 }
 
 // First codes of the sections a..z over GB2312 level 1, whose characters are ordered by pinyin.
@@ -113,27 +126,31 @@ int PinyinTable::sectionOfCode(int code)
 
 QString PinyinTable::searchText(QStringView table, QStringView character)
 {
+    QString reading;
     if (character.isEmpty())
-        return {};
-    const qsizetype at = table.indexOf(character);
-    if (at < 0)
-        return {};
-    return readingAfter(table, at + character.size());
+        return reading;
+    forEachRun(table, [&](QStringView run, QStringView token) {
+        if (!run.contains(character))
+            return true;
+        reading = acceptedReading(token);
+        return false;
+    });
+    return reading;
 }
 
 PinyinTable::Answers PinyinTable::answersOf(QStringView table)
 {
     Answers answers;
     answers.reserve(table.size());
-    // Every character of a run shares the run's reading: compute each reading once per token.
-    qsizetype pos = 0;
-    while (pos < table.size()) {
-        const QStringView ch = Gbk::firstCharacter(table.sliced(pos));
-        const char32_t cp = codePointOf(ch);
-        if (!answers.contains(cp))
-            answers.insert(cp, readingAfter(table, pos + ch.size()));
-        pos += ch.size();
-    }
+    forEachRun(table, [&](QStringView run, QStringView token) {
+        const QString reading = acceptedReading(token);
+        for (QStringView ch : Gbk::characters(run)) {
+            const char32_t cp = codePointOf(ch);
+            if (!answers.contains(cp))
+                answers.insert(cp, reading);
+        }
+        return true;
+    });
     return answers;
 }
 

@@ -24,9 +24,11 @@ struct PinyinEntry
 class PinyinTable
 {
 public:
-    // The files the generator writes and the loaders read, all UTF-8 (see tables/README in the
-    // generator): the reading table one section per line in section order, the letter, digit and
-    // syllable texts on one line each, the pinyin table one "reading:characters" entry per line.
+    // The files the generator writes and the loaders read, all UTF-8 with LF line ends: the
+    // reading table one section per line in section order, the letter, digit and syllable texts
+    // on one line each, the pinyin table one "reading:characters" entry per line. UTF-8 because
+    // the reading table also holds the rare characters the code page cannot write, which text
+    // picked up from other programs can contain.
     static constexpr QStringView kFolder = u"tables";
     static constexpr QStringView kReadingFile = u"readings.txt";
     static constexpr QStringView kLetterFile = u"letters.txt";
@@ -66,9 +68,10 @@ public:
     QStringView section(int i) const;
     QStringView wholeReadingTable() const { return m_whole; }
 
-    // The plain search of one table text: the token after the comma that follows the first
-    // occurrence of character, or an empty text when the character is absent or that token has
-    // 9 or more characters.
+    // The plain search of one table text: the reading token after the first run of characters
+    // that holds character, or an empty text when no run holds it or that token has 9 or more
+    // characters. Only runs are searched: a pinyin letter such as "ā" also occurs inside the
+    // reading tokens, and the token after one of those is a run of characters, not a reading.
     static QString searchText(QStringView table, QStringView character);
     // The section the code range of a two-byte code chooses, or -1 outside GB2312 level 1.
     static int sectionOfCode(int code);

@@ -275,6 +275,8 @@ bool TableBuilder::build()
         runs[section][reading].append(it.key());
         placed.insert(it.key());
     }
+    if (placed.isEmpty())
+        return false;
     for (const SymbolRun &s : kSymbolRuns) {
         const QString reading = s.reading.toString();
         for (QStringView ch : Gbk::characters(s.symbols)) {
@@ -285,8 +287,6 @@ bool TableBuilder::build()
             placed.insert(cp);
         }
     }
-    if (placed.isEmpty())
-        return false;
 
     for (const auto &sectionRuns : std::as_const(runs)) {
         QStringList readings = sectionRuns.keys();

@@ -1,0 +1,205 @@
+#include "language/frm_cidian.h"
+
+#include "platform/privatetempfolder.h"
+#include "platform/prompter.h"
+#include "speech/assetcontainer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSignalBlocker>
+
+namespace {
+constexpr int kListHeight = 160;
+}
+
+frm_cidian::frm_cidian(const Dictionary &dictionary, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_dictionary(dictionary)
+    , m_view(WordView::Kind::Window)
+{
+    setObjectName(u"frm_cidian"_qs);
+    setWindowTitle(kTitle.toString());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(u"Text1"_qs);
+    Text3 = new QLineEdit(initialCountText(), this);
+    Text3->setObjectName(u"Text3"_qs);
+    Text3->setMaximumWidth(60);
+    zidong_ci = new QCheckBox(kAutoPlay.toString(), this);
+    zidong_ci->setObjectName(u"zidong_ci"_qs);
+    ciyu = new QLabel(this);
+    ciyu->setObjectName(u"ciyu"_qs);
+    List1 = new QListWidget(this);
+    List1->setObjectName(u"List1"_qs);
+    List1->setFixedHeight(kListHeight);
+    Text2 = new QPlainTextEdit(this);
+    Text2->setObjectName(u"Text2"_qs);
+    Text2->setReadOnly(true);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(kInputLabel.toString(), this), 0, 0);
+    grid->addWidget(Text1, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(kCountLabel.toString(), this), 1, 0);
+    grid->addWidget(Text3, 1, 1);
+    grid->addWidget(zidong_ci, 1, 2);
+    grid->addWidget(ciyu, 2, 0, 1, 3);
+    grid->addWidget(List1, 3, 0, 1, 3);
+    grid->addWidget(new QLabel(kExplanationLabel.toString(), this), 4, 0, 1, 3);
+    grid->addWidget(Text2, 5, 0, 1, 3);
+    setFixedSize(260, 470);
+
+    Timer1.setInterval(kDockIntervalMs);
+    connect(&Timer1, &QTimer::timeout, this, &frm_cidian::keepDocked);
+    connect(&m_view, &WordView::changed, this, &frm_cidian::refresh);
+    connect(Text3, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_view.setCountText(text); });
+    connect(Text1, &QLineEdit::textChanged, this, &frm_cidian::onInputChanged);
+    connect(zidong_ci, &QCheckBox::toggled, this, [this](bool on) { m_view.setAutoPlay(on); });
+    List1->viewport()->installEventFilter(this);
+}
+
+QString frm_cidian::initialCountText()
+{
+    return WordView::kInitialCount.toString();
+}
+
+void frm_cidian::refresh()
+{
+    const QSignalBlocker blocker(List1);
+    if (List1->count() != m_view.words().size() || [&] {
+            for (int i = 0; i < List1->count(); ++i)
+                if (List1->item(i)->text() != m_view.words()[i])
+                    return true;
+            return false;
+        }()) {
+        List1->clear();
+        List1->addItems(m_view.words());
+    }
+    ciyu->setText(m_view.caption());
+    if (Text2->toPlainText() != m_view.explanation())
+        Text2->setPlainText(m_view.explanation());
+}
+
+void frm_cidian::onInputChanged(const QString &text)
+{
+    const QString character = WordView::inputCharacter(text);
+    if (character.isEmpty()) {
+        if (!text.isEmpty())
+            Text1->clear();
+        return;
+    }
+    m_dictionary.FindWords(character, m_view);
+}
+
+bool frm_cidian::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QListWidgetItem *item = List1->currentItem();
+        const int row = item && item->isSelected() ? List1->row(item) : -1;
+        const QString text = m_view.click(row, mouse->button() == Qt::LeftButton);
+        if (!text.isEmpty())
+            Q_EMIT speakRequested(text);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QPoint frm_cidian::dockPosition(const QRect &mainFrame, const QRect &screen, int width)
+{
+    const int spaceRight = screen.right() - mainFrame.right();
+    const int left = spaceRight > width ? mainFrame.right() + 1 : mainFrame.left() - width;
+    return {left, mainFrame.top()};
+}
+
+int frm_cidian::pictureLeft(int pictureWidth, int panelWidth, bool panelShown)
+{
+    return panelShown ? (800 - pictureWidth - panelWidth) / 2 : (800 - pictureWidth) / 2;
+}
+
+QColor frm_cidian::switchColour(bool ticked)
+{
+    return ticked ? QColor(0x00, 0xFF, 0xFF) : QColor(Qt::white);
+}
+
+void frm_cidian::openBeside(QWidget *mainWindow, const QString &programTitle, bool dock)
+{
+    m_mainWindow = mainWindow;
+    setWindowTitle(programTitle + kCaptionSuffix.toString());
+    keepDocked();
+    show();
+    if (!isVisible())
+        show();
+    if (dock && mainWindow)
+        Timer1.start();
+    else
+        Timer1.stop();
+}
+
+void frm_cidian::keepDocked()
+{
+    if (!m_mainWindow)
+        return;
+    const QScreen *screen = m_mainWindow->screen() ? m_mainWindow->screen()
+                                                   : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QPoint at = dockPosition(m_mainWindow->frameGeometry(), screen->geometry(),
+                                   frameGeometry().width());
+    if (pos() != at)
+        move(at);
+}
+
+void frm_cidian::closeFromSwitch()
+{
+    m_closingFromSwitch = true;
+    close();
+    m_closingFromSwitch = false;
+}
+
+void frm_cidian::showEvent(QShowEvent *event)
+{
+    // The explanation box is as high as the word list.
+    Text2->setFixedHeight(List1->height());
+    QWidget::showEvent(event);
+}
+
+void frm_cidian::closeEvent(QCloseEvent *event)
+{
+    Timer1.stop();
+    QWidget::closeEvent(event);
+    if (!m_closingFromSwitch)
+        Q_EMIT closedByUser();
+}
+
+QString dictionaryMissingMessage()
+{
+    return u"★数据文件不存在，或者被占用，请重新下载！\r\n\r\n"
+           "★如果是数据文件被占用，请关闭打开数据文件的程序在启动本程序！"_qs;
+}
+
+bool OpenDictionary(Dictionary &dictionary, const QString &programFolder,
+                    const PrivateTempFolder &tempFolder, QByteArrayView containerKey,
+                    Prompter &prompter, const QString &programTitle)
+{
+    dictionary.close();
+    const QString workingCopy = Dictionary::kWorkingCopyName.toString();
+    const QString container = QDir(programFolder).filePath(Dictionary::kContainerName.toString());
+    if (!tempFolder.isValid()
+        || !AssetContainer::ExtractContainer(container, tempFolder.path(), workingCopy,
+                                             containerKey)) {
+        prompter.message(dictionaryMissingMessage(), programTitle + u"错误！"_qs,
+                         Prompter::Icon::Error);
+        return false;
+    }
+    return dictionary.open(tempFolder.filePath(workingCopy));
+}
