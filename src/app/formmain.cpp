@@ -1,0 +1,444 @@
+#include "app/formmain.h"
+
+#include "app/runstate.h"
+#include "app/startup.h"
+#include "app/windowhelpers.h"
+#include "platform/instancechannel.h"
+#include "platform/prompter.h"
+#include "settings/usersettings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+// Normal mode size: 6990 × 6200 twips at 96 dots per inch.
+constexpr QSize kWindowSize(466, 413);
+
+template<typename F>
+void guarded(F &&step)
+{
+    // One failing step never stops the next: errors do not cross subsystems.
+    try {
+        step();
+    } catch (const std::exception &) {
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QString formmain::instanceTopic()
+{
+    return RunState::programTitle() + u"|formmain"_qs;
+}
+
+formmain::formmain(RunState &state, Services services, QString programFolder, QString argument,
+                   QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_services(services),
+      m_programFolder(std::move(programFolder)), m_argument(std::move(argument))
+{
+    setObjectName(u"formmain"_qs);
+    setStyleSheet(u"#formmain { background: #C0FFC0; }"_qs);
+    setFixedSize(kWindowSize);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(12, 12, 12, 12);
+    Picture0 = new QFrame(central);
+    Picture0->setObjectName(u"Picture0"_qs);
+    Picture0->setStyleSheet(
+            u"#Picture0 { background: #FFFFFF; border: 2px solid #7FBF7F; border-radius: 8px; }"_qs);
+    auto *area = new QVBoxLayout(Picture0);
+    py_xs = new QLabel(Picture0);
+    py_xs->setObjectName(u"py_xs"_qs);
+    py_xs->setAlignment(Qt::AlignCenter);
+    QFont pinyinFont = py_xs->font();
+    pinyinFont.setPointSize(24);
+    py_xs->setFont(pinyinFont);
+    zi_xs = new QLabel(Picture0);
+    zi_xs->setObjectName(u"zi_xs"_qs);
+    zi_xs->setAlignment(Qt::AlignCenter);
+    QFont characterFont = zi_xs->font();
+    characterFont.setPointSize(120);
+    zi_xs->setFont(characterFont);
+    area->addWidget(py_xs);
+    area->addWidget(zi_xs, 1);
+    layout->addWidget(Picture0, 1);
+    Lab_hz_s = new QLabel(central);
+    Lab_hz_s->setObjectName(u"Lab_hz_s"_qs);
+    layout->addWidget(Lab_hz_s);
+    setCentralWidget(central);
+
+    Timer3.setInterval(1000);
+    connect(&Timer3, &QTimer::timeout, this, [this] { guarded([this] { Timer3Tick(); }); });
+    Timer6.setSingleShot(true);
+    connect(&Timer6, &QTimer::timeout, this, [this] { close(); });
+    Timer8.setInterval(500);
+    connect(&Timer8, &QTimer::timeout, this, [this] { guarded([this] { Timer8Tick(); }); });
+    Timer10.setSingleShot(true);
+    Timer10.setInterval(5000);
+    connect(&Timer10, &QTimer::timeout, this, [this] { guarded([this] { AttachSkin(); }); });
+}
+
+formmain::~formmain() = default;
+
+void formmain::load()
+{
+    using Step = bool (formmain::*)();
+    static constexpr Step kSteps[] = {
+        &formmain::placeWindow,         &formmain::loadPointerAndIcon,
+        &formmain::stopWhenShuttingDown, &formmain::closeLockAtStart,
+        &formmain::markStarting,        &formmain::addTray,
+        &formmain::singleInstanceCheck, &formmain::serveInstanceChannel,
+        &formmain::startPickup,         &formmain::loadEventsAndSettings,
+        &formmain::loadLanguageAndRecords, &formmain::chooseCharacterFont,
+        &formmain::createAnimation,     &formmain::startLearningArea,
+        &formmain::applyPickupAndVoice, &formmain::selectLesson,
+        &formmain::endStarting,         &formmain::startClockTimer,
+        &formmain::hideWhenStartedHidden, &formmain::openDictionary,
+        &formmain::enterFullScreenWhenChosen, &formmain::clearDetails,
+        &formmain::startSkinTimer,      &formmain::applyLockAtStart,
+    };
+    for (Step step : kSteps) {
+        bool goOn = true;
+        guarded([&] { goOn = (this->*step)(); });
+        if (!goOn)
+            return;
+    }
+    m_loaded = true;
+}
+
+// 1. Off the task list (the tray icon is the program's only entry), above the others, centred.
+bool formmain::placeWindow()
+{
+    setWindowFlag(Qt::Tool, true);
+    KeepOnTop(this);
+    CentreOnScreen(this);
+    return true;
+}
+
+// 2. The program's own pointer and icon; missing files leave the normal ones.
+bool formmain::loadPointerAndIcon()
+{
+    const QString cursorFile = QDir(m_programFolder).filePath(u"pic/mouse.cur"_qs);
+    if (QFileInfo::exists(cursorFile)) {
+        const QPixmap pointer(cursorFile);
+        if (!pointer.isNull())
+            setCursor(QCursor(pointer));
+    }
+    SetProgramIcon(this);
+    return true;
+}
+
+// 3. A second load after the shutdown began does nothing.
+bool formmain::stopWhenShuttingDown()
+{
+    return !m_state.shuttingDown;
+}
+
+// 4. The lock files and the closed lock with its program guard.
+bool formmain::closeLockAtStart()
+{
+    LoadLockFiles();
+    LockDesktop();
+    return true;
+}
+
+// 5.
+bool formmain::markStarting()
+{
+    m_state.starting = true;
+    SetMainCaption();
+    Lab_hz_s->clear();
+    return true;
+}
+
+// 6.
+bool formmain::addTray()
+{
+    AddTrayIcon();
+    return true;
+}
+
+// 7. Another instance serving the topic is told to end; this one goes on (the newest wins).
+bool formmain::singleInstanceCheck()
+{
+    if (m_services.instances)
+        m_services.instances->send(instanceTopic(), u"TOend"_qs);
+    return true;
+}
+
+// 8.
+bool formmain::serveInstanceChannel()
+{
+    if (m_services.instances)
+        m_services.instances->serve(instanceTopic(),
+                                    [this](const QString &command) { instanceCommand(command); });
+    return true;
+}
+
+// 9.
+bool formmain::startPickup()
+{
+    StartPickupCapture(1);
+    return true;
+}
+
+// 10.
+bool formmain::loadEventsAndSettings()
+{
+    guarded([this] { LoadTimedEvents(); });
+    LoadUserSettings();
+    return true;
+}
+
+// 11. Each loader on its own: one that fails leaves the others loaded.
+bool formmain::loadLanguageAndRecords()
+{
+    guarded([this] { LoadPolyphonicWords(); });
+    guarded([this] { LoadRecords(); });
+    guarded([this] { LoadPinyinTable(); });
+    guarded([this] { LoadLessons(); });
+    return true;
+}
+
+// 12.
+bool formmain::chooseCharacterFont()
+{
+    const QString kaiti = u"楷体_GB2312"_qs;
+    QFont font = zi_xs->font();
+    font.setFamily(QFontDatabase::hasFamily(kaiti) ? kaiti : u"宋体"_qs);
+    zi_xs->setFont(font);
+    return true;
+}
+
+// 13.
+bool formmain::createAnimation()
+{
+    CreateAnimationView();
+    return true;
+}
+
+// 14.
+bool formmain::startLearningArea()
+{
+    ResetLearningArea();
+    FillPlayingCombos();
+    return true;
+}
+
+// 15.
+bool formmain::applyPickupAndVoice()
+{
+    guarded([this] { ApplyPickupDefault(); });
+    m_state.femaleVoice = m_state.settings.femaleVoice;
+    return true;
+}
+
+// 16.
+bool formmain::selectLesson()
+{
+    FillLessonList();
+    SelectDefaultLesson();
+    return true;
+}
+
+// 17.
+bool formmain::endStarting()
+{
+    m_state.starting = false;
+    if (!m_state.settings.pickupDefault)
+        ReleasePickupCapture();
+    return true;
+}
+
+// 18.
+bool formmain::startClockTimer()
+{
+    if (!m_state.settings.timeFunctionsOff)
+        Timer3.start();
+    return true;
+}
+
+// 19. Started with "/h": minimised, which leaves only the tray icon.
+bool formmain::hideWhenStartedHidden()
+{
+    if (Startup::switchOf(m_argument) == Startup::Switch::Hidden)
+        m_startsHidden = true;
+    return true;
+}
+
+// 20.
+bool formmain::openDictionary()
+{
+    OpenDatabase();
+    return true;
+}
+
+// 21.
+bool formmain::enterFullScreenWhenChosen()
+{
+    if (m_state.fullScreen)
+        EnterFullScreen();
+    return true;
+}
+
+// 22.
+bool formmain::clearDetails()
+{
+    ClearCharacterDetails();
+    return true;
+}
+
+// 23.
+bool formmain::startSkinTimer()
+{
+    Timer10.start();
+    return true;
+}
+
+// 24.
+bool formmain::applyLockAtStart()
+{
+    if (LockAtStartOff())
+        UnlockWithoutCode();
+    return true;
+}
+
+void formmain::SetMainCaption()
+{
+    setWindowTitle(m_state.currentUserName() + u"- "_qs + RunState::programTitle());
+}
+
+void formmain::instanceCommand(const QString &command)
+{
+    if (command == u"TOend") {
+        m_state.exitAllowed = true;
+        Timer6.start(1000);
+    } else if (command == u"TOshow") {
+        guarded([this] { ToggleShown(); });
+    }
+}
+
+void formmain::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (!m_state.exitAllowed) {
+        guarded([this] { AskUnlock(); });
+        if (!m_state.exitAllowed)
+            return;
+    }
+    Shutdown();
+}
+
+void formmain::Shutdown()
+{
+    Timer8.stop();
+    guarded([this] { ReleasePickupCapture(); });
+    guarded([this] { CloseDatabase(); });
+    guarded([this] { RemoveTrayIcon(); });
+    m_state.shuttingDown = true;
+    guarded([this] { ResetVolume(); });
+    bool saved = false;
+    guarded([&] { saved = SaveRecords(); });
+    if (!saved && m_services.prompter)
+        m_services.prompter->message(m_state.saveErrorMessage);
+    CloseAllWindows();
+}
+
+void formmain::CloseAllWindows()
+{
+    m_closing = true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        if (window != this)
+            window->close();
+    close();
+    QCoreApplication::quit();
+}
+
+// --- Hooks of the subsystems still to come -----------------------------------------------
+
+// The lock: until it exists the lock is open at start, so the program can be closed.
+void formmain::LoadLockFiles() { }
+void formmain::LockDesktop()
+{
+    m_state.exitAllowed = false;
+}
+bool formmain::LockAtStartOff()
+{
+    return true;
+}
+void formmain::UnlockWithoutCode()
+{
+    m_state.exitAllowed = true;
+    Timer8.stop();
+}
+void formmain::AskUnlock() { }
+
+// The tray icon and hiding.
+void formmain::AddTrayIcon() { }
+void formmain::RemoveTrayIcon() { }
+void formmain::ToggleShown() { }
+
+// Mouse pickup.
+void formmain::StartPickupCapture(int) { }
+void formmain::ReleasePickupCapture() { }
+void formmain::ApplyPickupDefault() { }
+
+// The clock service.
+void formmain::LoadTimedEvents() { }
+void formmain::Timer3Tick() { }
+
+// The user's settings.
+void formmain::LoadUserSettings()
+{
+    const QString file = UserSettings::filePath(m_state.userFolder, m_state.currentUserName());
+    if (m_services.prompter)
+        UserSettings::LoadUserSettings(m_state.settings, file, *m_services.prompter);
+    else
+        m_state.settings = SettingsRecord::defaults();
+}
+
+// Language data, lessons and records.
+void formmain::LoadPolyphonicWords() { }
+void formmain::LoadRecords() { }
+bool formmain::SaveRecords()
+{
+    return true;
+}
+void formmain::LoadPinyinTable() { }
+void formmain::LoadLessons() { }
+
+// The learning area and playing.
+void formmain::CreateAnimationView() { }
+void formmain::ResetLearningArea() { }
+void formmain::FillPlayingCombos() { }
+void formmain::FillLessonList() { }
+void formmain::SelectDefaultLesson() { }
+void formmain::ResetVolume() { }
+
+// The dictionary.
+void formmain::OpenDatabase() { }
+void formmain::CloseDatabase() { }
+void formmain::ClearCharacterDetails() { }
+
+// The full-screen desk, the guard and the skin.
+void formmain::EnterFullScreen() { }
+void formmain::Timer8Tick() { }
+void formmain::AttachSkin() { }

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/services.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+class QFrame;
+class QLabel;
+struct RunState;
+
+// The main learning window. It lives from the end of the login to the end of the program; its
+// load runs the start-up steps in order, each in its own function, and its close runs the
+// shutdown. Hooks named after the operations of the subsystems still to come do nothing yet.
+class formmain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static QString instanceTopic(); // "Miroka|formmain"
+
+    formmain(RunState &state, Services services, QString programFolder, QString argument,
+             QWidget *parent = nullptr);
+    ~formmain() override;
+
+    // The load: every step runs in order; a step that fails is skipped and the next one runs.
+    void load();
+
+    void SetMainCaption();
+    void ToggleShown();
+    void CloseAllWindows();
+
+    // True when the load decided the window stays hidden ("/h"): only the tray icon shows it.
+    bool startsHidden() const { return m_startsHidden; }
+
+    // A command of the single-instance channel: "TOend" or "TOshow".
+    void instanceCommand(const QString &command);
+
+    // The learning area and its labels.
+    QFrame *Picture0 = nullptr;
+    QLabel *py_xs = nullptr;
+    QLabel *zi_xs = nullptr;
+    QLabel *Lab_hz_s = nullptr;
+
+    QTimer Timer3; // timed events and the time announcement, every 1000 ms
+    QTimer Timer6; // shutdown one second after "TOend"
+    QTimer Timer8; // program guard, every 500 ms while the lock is closed
+    QTimer Timer10; // attach the skin, once, 5000 ms after the load
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The load steps, in order.
+    bool placeWindow(); // 1
+    bool loadPointerAndIcon(); // 2
+    bool stopWhenShuttingDown(); // 3
+    bool closeLockAtStart(); // 4
+    bool markStarting(); // 5
+    bool addTray(); // 6
+    bool singleInstanceCheck(); // 7
+    bool serveInstanceChannel(); // 8
+    bool startPickup(); // 9
+    bool loadEventsAndSettings(); // 10
+    bool loadLanguageAndRecords(); // 11
+    bool chooseCharacterFont(); // 12
+    bool createAnimation(); // 13
+    bool startLearningArea(); // 14
+    bool applyPickupAndVoice(); // 15
+    bool selectLesson(); // 16
+    bool endStarting(); // 17
+    bool startClockTimer(); // 18
+    bool hideWhenStartedHidden(); // 19
+    bool openDictionary(); // 20
+    bool enterFullScreenWhenChosen(); // 21
+    bool clearDetails(); // 22
+    bool startSkinTimer(); // 23
+    bool applyLockAtStart(); // 24
+
+    void Shutdown();
+
+    // Hooks for the subsystems still to come: each does nothing until its subsystem fills it.
+    void LoadLockFiles();
+    void LockDesktop();
+    bool LockAtStartOff();
+    void UnlockWithoutCode();
+    void AskUnlock();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    void StartPickupCapture(int intervalMs);
+    void ReleasePickupCapture();
+    void ApplyPickupDefault();
+    void LoadTimedEvents();
+    void LoadUserSettings();
+    void LoadPolyphonicWords();
+    void LoadRecords();
+    bool SaveRecords();
+    void LoadPinyinTable();
+    void LoadLessons();
+    void CreateAnimationView();
+    void ResetLearningArea();
+    void FillPlayingCombos();
+    void FillLessonList();
+    void SelectDefaultLesson();
+    void OpenDatabase();
+    void CloseDatabase();
+    void ClearCharacterDetails();
+    void EnterFullScreen();
+    void ResetVolume();
+    void Timer3Tick();
+    void Timer8Tick();
+    void AttachSkin();
+
+    RunState &m_state;
+    Services m_services;
+    QString m_programFolder;
+    QString m_argument;
+    bool m_startsHidden = false;
+    bool m_closing = false;
+    bool m_loaded = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+class Autostart;
+class Clock;
+class InstanceChannel;
+class Prompter;
+
+// The platform seams, created once in main (or by a test) and handed down with the run state.
+// Later subsystems add their seams here; a null seam means the program has none of that kind.
+struct Services
+{
+    Prompter *prompter = nullptr;
+    Clock *clock = nullptr;
+    Autostart *autostart = nullptr;
+    InstanceChannel *instances = nullptr;
+};

@@ -1,0 +1,125 @@
+#include "app/startup.h"
+
+#include "app/completelogin.h"
+#include "app/formmain.h"
+#include "app/runstate.h"
+#include "platform/prompter.h"
+#include "text/textfile.h"
+#include "users/frmlogin.h"
+#include "users/usernames.h"
+#include "users/userstore.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace {
+const auto kDefaultUser = u"乖宝贝";
+}
+
+Startup::Switch Startup::switchOf(const QString &argument)
+{
+    if (argument == u"/h")
+        return Switch::Hidden;
+    if (argument == u"-k")
+        return Switch::AutoLogin;
+    return Switch::None;
+}
+
+QString Startup::argumentString(const QStringList &arguments)
+{
+    return arguments.mid(1).join(u' ');
+}
+
+Startup::Startup(RunState &state, Services services, QString programFolder, QString argument,
+                 int overlayMs, QObject *parent)
+    : QObject(parent), m_state(state), m_services(services),
+      m_programFolder(std::move(programFolder)), m_argument(std::move(argument)),
+      m_overlayMs(overlayMs < 0 ? frmLogin::kOverlayMs : overlayMs)
+{
+}
+
+Startup::~Startup()
+{
+    delete m_login;
+    delete m_main;
+}
+
+frmLogin *Startup::loginWindow() const
+{
+    return m_login;
+}
+
+formmain *Startup::mainWindow() const
+{
+    return m_main;
+}
+
+void Startup::begin()
+{
+    m_login = new frmLogin(m_state, *m_services.prompter, m_programFolder, m_overlayMs);
+    m_login->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_login, &frmLogin::overlayFinished, this, &Startup::completeStartup);
+    connect(m_login, &frmLogin::loggedIn, this, &Startup::CompleteLogin);
+    connect(m_login, &frmLogin::programEndRequested, this, &Startup::endRequested);
+    m_login->load();
+    if (switchOf(m_argument) == Switch::None)
+        m_login->show();
+}
+
+// The start-up timer's first tick.
+void Startup::completeStartup()
+{
+    switch (switchOf(m_argument)) {
+    case Switch::Hidden:
+        if (!logInFirstUser(true))
+            m_login->show();
+        break;
+    case Switch::AutoLogin:
+        if (!logInFirstUser(false))
+            m_login->show();
+        break;
+    case Switch::None:
+        break;
+    }
+}
+
+// The automatic login of the first stored user, without asking for the password. False when
+// there is nobody to log in as, or the stored name cannot be a folder: the window waits then.
+bool Startup::logInFirstUser(bool createDefault)
+{
+    if (m_state.users.isEmpty()) {
+        // "-k" with an empty list has no first user to start as; only "/h" makes the default one.
+        if (!createDefault)
+            return false;
+        const UserEntry entry{ QString::fromUtf16(kDefaultUser), QString() };
+        TextFile::appendLine(UserTable::listFilePath(m_programFolder), UserTable::lineOf(entry));
+        m_state.users.append(entry);
+    }
+    const QString name = m_state.users.at(0).name;
+    if (!UserNames::isSafe(name)) {
+        m_services.prompter->message(QString::fromUtf16(UserNames::kRefusedMessage), QString(),
+                                     Prompter::Icon::Error);
+        return false;
+    }
+    m_state.userFolder = UserNames::folderOf(m_programFolder, name);
+    UserStore::createUserFolder(m_programFolder, name);
+    m_state.currentUser = 0;
+    CompleteLogin();
+    return true;
+}
+
+void Startup::CompleteLogin()
+{
+    LoginCompletion::prepare(m_state, m_services.autostart, m_programFolder,
+                             QCoreApplication::applicationFilePath(),
+                             QGuiApplication::primaryScreen());
+    // The display-mode file of the full-screen desk is applied here once that desk exists.
+    if (!m_main) {
+        m_main = new formmain(m_state, m_services, m_programFolder, m_argument);
+        m_main->load();
+        if (!m_main->startsHidden())
+            m_main->show();
+    }
+    if (m_login)
+        m_login->closeAfterLogin();
+}

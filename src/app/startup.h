@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class formmain;
+class frmLogin;
+struct RunState;
+
+// The start of the program: the login window first, the automatic logins of "/h" and "-k"
+// after its overlay, and CompleteLogin, which opens the main window.
+class Startup : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Switch { None, Hidden, AutoLogin }; // none, "/h", "-k"
+
+    // The whole argument string, compared exactly: case and spaces matter.
+    static Switch switchOf(const QString &argument);
+    // The arguments after the program name, joined by single spaces.
+    static QString argumentString(const QStringList &arguments);
+
+    Startup(RunState &state, Services services, QString programFolder, QString argument,
+            int overlayMs = -1, QObject *parent = nullptr);
+    ~Startup() override;
+
+    // Loads the login window, shown unless a switch hides it.
+    void begin();
+
+    void CompleteLogin();
+
+    frmLogin *loginWindow() const;
+    formmain *mainWindow() const;
+
+Q_SIGNALS:
+    // The program ends without a main window (the login window was closed, or the 21st user).
+    void endRequested();
+
+private:
+    void completeStartup();
+    bool logInFirstUser(bool createDefault);
+
+    RunState &m_state;
+    Services m_services;
+    QString m_programFolder;
+    QString m_argument;
+    int m_overlayMs;
+    QPointer<frmLogin> m_login;
+    QPointer<formmain> m_main;
+};

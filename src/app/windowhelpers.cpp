@@ -1,0 +1,27 @@
+#include "app/windowhelpers.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+void CentreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void SetProgramIcon(QWidget *window)
+{
+    const QString path = QCoreApplication::applicationFilePath() + u".ico"_qs;
+    if (!QFileInfo::exists(path))
+        return;
+    const QIcon icon(path);
+    if (!icon.isNull() && !icon.availableSizes().isEmpty())
+        window->setWindowIcon(icon);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWidget>
+
+// Helpers every window of the program uses while it loads.
+
+// KeepOnTop: the window stays above normal windows. Call it before the window is shown
+// (changing the flag of a shown window hides it).
+inline void KeepOnTop(QWidget *window) { window->setWindowFlag(Qt::WindowStaysOnTopHint, true); }
+
+// Centres the window on the screen it will appear on.
+void CentreOnScreen(QWidget *window);
+
+// Sets the icon from the icon file, the executable's path with ".ico" appended; a missing or
+// unreadable file leaves the built-in icon.
+void SetProgramIcon(QWidget *window);

@@ -1,0 +1,56 @@
+#include "users/userstore.h"
+
+#include "platform/prompter.h"
+#include "users/usernames.h"
+#include "users/usertable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace UserStore {
+
+bool copyTemplateLibrary(const QString &programFolder, const QString &userFolder)
+{
+    const QString target = QDir(userFolder).filePath(u"hanzi.txt"_qs);
+    // QFile::copy writes a temporary file and renames it, so a half copy is never left behind.
+    return QFile::copy(QDir(programFolder).filePath(u"xuehanzi.jpg"_qs), target);
+}
+
+bool createUserFolder(const QString &programFolder, const QString &name)
+{
+    if (!UserNames::isSafe(name))
+        return false;
+    const QString folder = UserNames::folderOf(programFolder, name);
+    const QDir dir(folder);
+    if (dir.exists())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    copyTemplateLibrary(programFolder, folder);
+    return true;
+}
+
+void RemoveUser(UserTable &users, int index, const QString &programFolder)
+{
+    if (index < 0 || index >= users.count())
+        return;
+    const QString name = users.at(index).name;
+    users.removeAt(index);
+    // A hand-edited user.ini can hold "..": never follow such a name out of user/.
+    if (UserNames::isSafe(name))
+        QDir(UserNames::folderOf(programFolder, name)).removeRecursively();
+}
+
+void RemoveSelf(UserTable &users, int index, const QString &programFolder, Prompter &prompter)
+{
+    RemoveUser(users, index, programFolder);
+    if (!users.save(programFolder))
+        prompter.message(u"文件夹"_qs + QDir::toNativeSeparators(programFolder)
+                         + u"/user/ 不存在"_qs);
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    QCoreApplication::exit(0);
+}
+
+} // namespace UserStore

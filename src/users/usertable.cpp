@@ -1,0 +1,95 @@
+#include "users/usertable.h"
+
+#include "text/textfile.h"
+
+#include <QDir>
+
+UserTable UserTable::fromLines(const QStringList &lines)
+{
+    UserTable table;
+    for (const QString &line : lines) {
+        if (table.isFull())
+            break;
+        const qsizetype dash = line.indexOf(u'-');
+        UserEntry entry;
+        if (dash < 0) {
+            entry.name = line;
+        } else {
+            entry.name = line.first(dash);
+            // Only the second piece is the password: a VB Split keeps nothing after a second "-".
+            const qsizetype next = line.indexOf(u'-', dash + 1);
+            entry.password = line.mid(dash + 1, next < 0 ? -1 : next - dash - 1);
+        }
+        if (entry.name.isEmpty())
+            break;
+        table.m_entries.append(entry);
+    }
+    return table;
+}
+
+QString UserTable::lineOf(const UserEntry &entry)
+{
+    return entry.name + u'-' + entry.password;
+}
+
+QString UserTable::userFolderPath(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(u"user"_qs);
+}
+
+QString UserTable::listFilePath(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(u"user/user.ini"_qs);
+}
+
+UserTable UserTable::load(const QString &programFolder)
+{
+    QDir().mkpath(userFolderPath(programFolder));
+    // Only the lines that can become entries are read, so a huge stray file costs nothing.
+    const auto lines = TextFile::readLines(listFilePath(programFolder), kCapacity);
+    return lines ? fromLines(*lines) : UserTable();
+}
+
+bool UserTable::save(const QString &programFolder) const
+{
+    QStringList lines;
+    for (const UserEntry &entry : m_entries)
+        lines.append(lineOf(entry));
+    return TextFile::writeLines(listFilePath(programFolder), lines);
+}
+
+QStringList UserTable::names() const
+{
+    QStringList out;
+    for (const UserEntry &entry : m_entries)
+        out.append(entry.name);
+    return out;
+}
+
+int UserTable::indexOf(const QString &name) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_entries[i].name == name)
+            return i;
+    return -1;
+}
+
+bool UserTable::append(const UserEntry &entry)
+{
+    if (isFull())
+        return false;
+    m_entries.append(entry);
+    return true;
+}
+
+void UserTable::setPassword(int index, const QString &password)
+{
+    if (index >= 0 && index < count())
+        m_entries[index].password = password;
+}
+
+void UserTable::removeAt(int index)
+{
+    if (index >= 0 && index < count())
+        m_entries.removeAt(index);
+}

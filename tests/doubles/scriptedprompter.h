@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/prompter.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// A prompter that answers from a script and records every box it was asked to show.
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Box
+    {
+        QString kind; // "message", "ask", "input"
+        QString text;
+        QString title;
+        Icon icon = Icon::None;
+    };
+
+    QList<Box> boxes;
+    QList<bool> answers; // for ask(), in order; No when it runs out
+    QList<std::optional<QString>> inputs; // for input(), in order; cancelled when it runs out
+    std::function<void(const Box &)> onBox; // runs when a box "shows", e.g. to act mid-dialog
+
+    void message(const QString &text, const QString &title, Icon icon) override
+    {
+        record({ u"message"_qs, text, title, icon });
+    }
+    bool ask(const QString &text, const QString &title) override
+    {
+        record({ u"ask"_qs, text, title, Icon::Question });
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    std::optional<QString> input(const QString &text, const QString &title, const QString &,
+                                 bool) override
+    {
+        record({ u"input"_qs, text, title, Icon::None });
+        return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
+    }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Box &box : boxes)
+            out.append(box.text);
+        return out;
+    }
+
+private:
+    void record(const Box &box)
+    {
+        boxes.append(box);
+        if (onBox)
+            onBox(box);
+    }
+};
