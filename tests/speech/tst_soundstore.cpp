@@ -1,0 +1,197 @@
+#include "../doubles/fakesoundoutput.h"
+#include "speech/soundstore.h"
+#include "speech/textdigest.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestSoundStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_program;
+
+    // Puts a (fake) recording of the key into the voice's folder.
+    QString addRecording(QStringView key, bool female)
+    {
+        const QString path = SoundLibrary::filePath(m_program.path(), key, female);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write("RIFF");
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_program.isValid());
+        QVERIFY(!addRecording(u"hao3", true).isEmpty());
+        QVERIFY(!addRecording(u"lü4", false).isEmpty());
+        QVERIFY(!addRecording(u"mɑ", false).isEmpty());
+        QVERIFY(!addRecording(u"=", false).isEmpty());
+        QVERIFY(!addRecording(u"hɑ ri", false).isEmpty());
+        QVERIFY(!addRecording(u"po pu ni", false).isEmpty());
+    }
+
+    void soundKey_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("hǎo") << u"hǎo"_qs << u"hao3"_qs;
+        QTest::newRow("lǜ") << u"lǜ"_qs << u"lü4"_qs;
+        QTest::newRow("nǚ") << u"nǚ"_qs << u"nü3"_qs;
+        QTest::newRow("tone 1") << u"ā"_qs << u"a1"_qs;
+        QTest::newRow("tone 2 on i") << u"xíng"_qs << u"xing2"_qs;
+        QTest::newRow("ü tone 1") << u"lǖ"_qs << u"lü1"_qs;
+        QTest::newRow("mark on second vowel") << u"guō"_qs << u"guo1"_qs;
+        // An unmarked ü is a letter like any other.
+        QTest::newRow("plain ü") << u"lü"_qs << u"lü"_qs;
+        QTest::newRow("neutral with alpha") << u"mɑ"_qs << u"mɑ"_qs;
+        QTest::newRow("neutral") << u"de"_qs << u"de"_qs;
+        QTest::newRow("letter") << u"A"_qs << u"A"_qs;
+        QTest::newRow("equals") << u"="_qs << u"="_qs;
+        QTest::newRow("empty") << QString() << QString();
+        // Faulty data: only the first marked vowel counts, wherever it occurs.
+        QTest::newRow("two marks") << u"hǎò"_qs << u"haò3"_qs;
+        QTest::newRow("same mark twice") << u"ǎbǎ"_qs << u"aba3"_qs;
+        QTest::newRow("spaces kept") << u"lín miǎo"_qs << u"lin miǎo2"_qs;
+    }
+    void soundKey()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, key);
+        QCOMPARE(SoundKey(reading), key);
+    }
+
+    void soundFileOf_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<bool>("female");
+        QTest::addColumn<QString>("key"); // empty: no path
+        QTest::addColumn<bool>("tone");
+        QTest::newRow("female found") << u"hǎo"_qs << true << u"hao3"_qs << false;
+        QTest::newRow("male missing") << u"hǎo"_qs << false << QString() << true;
+        QTest::newRow("ü key") << u"lǜ"_qs << false << u"lü4"_qs << false;
+        QTest::newRow("alpha key") << u"mɑ"_qs << false << u"mɑ"_qs << false;
+        QTest::newRow("equals") << u"="_qs << false << u"="_qs << false;
+        QTest::newRow("7 characters") << u"hɑ ri"_qs << false << u"hɑ ri"_qs << false;
+        // Too long: no path and no beep, even though a recording exists.
+        QTest::newRow("8 characters") << u"po pu ni"_qs << false << QString() << false;
+        QTest::newRow("empty") << QString() << true << QString() << false;
+        QTest::newRow("letter missing") << u"Q"_qs << true << QString() << true;
+    }
+    void soundFileOf()
+    {
+        QFETCH(QString, reading);
+        QFETCH(bool, female);
+        QFETCH(QString, key);
+        QFETCH(bool, tone);
+        FakeSoundOutput output;
+        SoundStore store(m_program.path(), output);
+        const QString path = store.SoundFileOf(reading, female);
+        if (key.isEmpty()) {
+            QCOMPARE(path, QString());
+        } else {
+            const QString folder = female ? u"b41e92c07d5af3e816c2d9a04b7e3f15"_qs
+                                          : u"e07c3a9b52d1f84e6a0c9b3d7f25e148"_qs;
+            QCOMPARE(path, m_program.path() + u"/61524903/"_qs + folder + u'/' + TextDigest(key)
+                               + u"qubet"_qs);
+        }
+        const auto tones = output.callsOf(u"tone"_qs);
+        QCOMPARE(tones.size(), tone ? 1 : 0);
+        if (tone) {
+            QCOMPARE(tones[0].a, 500);
+            QCOMPARE(tones[0].b, 200);
+        }
+        QCOMPARE(output.callsOf(u"syllable"_qs).size(), 0);
+    }
+
+    void readOnlyRecordingCounts()
+    {
+        const QString path = addRecording(u"nü3", true);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        FakeSoundOutput output;
+        QCOMPARE(SoundStore(m_program.path(), output).SoundFileOf(u"nǚ", true), path);
+    }
+
+    void playReading()
+    {
+        FakeSoundOutput output;
+        SoundStore store(m_program.path(), output);
+        store.PlayReading(u"hǎo", true);
+        store.PlayReading(u"hǎo", false); // missing: a beep, nothing played
+        store.PlaySoundFile(QString());
+        QCOMPARE(output.calls.size(), 2);
+        QCOMPARE(output.calls[0].what, u"syllable"_qs);
+        QCOMPARE(output.calls[0].path, SoundLibrary::filePath(m_program.path(), u"hao3", true));
+        QCOMPARE(output.calls[1].what, u"tone"_qs);
+    }
+
+    void speakSyllable_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("played"); // "syllable" or "tone"
+        QTest::newRow("recorded") << u"hǎo"_qs << u"syllable"_qs;
+        QTest::newRow("missing") << u"hǎo"_qs << u"tone"_qs;
+    }
+    void speakSyllable()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, played);
+        FakeSoundOutput output;
+        SoundStore store(m_program.path(), output);
+        bool eventRan = false;
+        QTimer::singleShot(0, this, [&] { eventRan = true; });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        store.SpeakSyllable(reading, played == u"syllable"_qs, 3.5);
+        QVERIFY(elapsed.elapsed() >= 350);
+        QVERIFY(eventRan);
+        QCOMPARE(output.calls.size(), 1);
+        QCOMPARE(output.calls[0].what, played);
+    }
+
+    void gap_data()
+    {
+        QTest::addColumn<double>("setting");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("default") << 3.5 << 350;
+        QTest::newRow("rounded") << 1.257 << 126;
+        QTest::newRow("zero") << 0.0 << 0;
+        QTest::newRow("negative") << -2.0 << 0;
+        QTest::newRow("nan") << qQNaN() << 0;
+    }
+    void gap()
+    {
+        QFETCH(double, setting);
+        QFETCH(int, ms);
+        QCOMPARE(SoundStore::gapMilliseconds(setting), ms);
+    }
+
+    void mediaSlot()
+    {
+        FakeSoundOutput output;
+        SoundStore store(m_program.path(), output);
+        const QString tune = SoundLibrary::filePath(m_program.path(), u"hao3", true);
+        store.PlayMediaFile(tune);
+        QCOMPARE(output.media, tune);
+        // A missing file sends nothing, so the tune goes on.
+        store.PlayMediaFile(m_program.filePath(u"pic/2.mid"_qs));
+        store.PlayMediaFile(QString());
+        store.PlayMediaFile(m_program.path()); // a folder is not a media file
+        QCOMPARE(output.calls.size(), 1);
+        QCOMPARE(output.media, tune);
+        store.StopMediaFile();
+        QCOMPARE(output.calls.last().what, u"stopMedia"_qs);
+        QVERIFY(!output.mediaPlaying());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundStore)
+#include "tst_soundstore.moc"
