@@ -12,7 +12,7 @@ const PinyinTable *tables()
 {
     static PinyinTable t;
     static const bool loaded = t.LoadReadingTable(QStringLiteral(MIROKA_PROGRAM_DIR))
-                               && t.LoadPinyinTable(QStringLiteral(MIROKA_PROGRAM_DIR));
+        && t.LoadPinyinTable(QStringLiteral(MIROKA_PROGRAM_DIR));
     return loaded ? &t : nullptr;
 }
 
@@ -43,9 +43,9 @@ void BM_DefaultReadingGb2312(benchmark::State &state)
         for (const QString &ch : chars)
             benchmark::DoNotOptimize(t->DefaultReading(ch));
     }
-    state.counters["per_call"] = benchmark::Counter(
-        double(state.iterations()) * double(chars.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_call"]
+        = benchmark::Counter(double(state.iterations()) * double(chars.size()),
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DefaultReadingGb2312)->Unit(benchmark::kMillisecond);
 
@@ -61,15 +61,16 @@ void BM_PlainSearchGb2312(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &ch : chars) {
             const int s = PinyinTable::sectionOfCode(Gbk::codeOf(ch[0].unicode()));
-            QString r = PinyinTable::searchText(s >= 0 ? t->section(s) : t->wholeReadingTable(), ch);
+            QString r
+                = PinyinTable::searchText(s >= 0 ? t->section(s) : t->wholeReadingTable(), ch);
             if (r.isEmpty())
                 r = PinyinTable::searchText(t->wholeReadingTable(), ch);
             benchmark::DoNotOptimize(r);
         }
     }
-    state.counters["per_call"] = benchmark::Counter(
-        double(state.iterations()) * double(chars.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_call"]
+        = benchmark::Counter(double(state.iterations()) * double(chars.size()),
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainSearchGb2312)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <array>
 
 namespace {
@@ -60,8 +59,7 @@ QString acceptedReading(QStringView token)
 
 // Calls visit(run, reading) for every run of characters and the reading token after it, in
 // table order, until visit returns false.
-template<typename Visit>
-void forEachRun(QStringView table, Visit visit)
+template<typename Visit> void forEachRun(QStringView table, Visit visit)
 {
     qsizetype pos = 0;
     while (pos < table.size()) {
@@ -89,9 +87,9 @@ constexpr int kLevelOneLast = 0xD7F9;
 // The neutral syllables of the ɑ-spelled list, written with a plain "a".
 const QSet<QString> &plainNeutralSyllables()
 {
-    static const QSet<QString> set = {u"a"_qs,  u"ba"_qs, u"da"_qs, u"huai"_qs, u"jia"_qs,
-                                      u"la"_qs, u"ma"_qs, u"na"_qs, u"pa"_qs,   u"shang"_qs,
-                                      u"wa"_qs, u"ya"_qs, u"zan"_qs};
+    static const QSet<QString> set
+        = {u"a"_qs,  u"ba"_qs, u"da"_qs,    u"huai"_qs, u"jia"_qs, u"la"_qs, u"ma"_qs,
+           u"na"_qs, u"pa"_qs, u"shang"_qs, u"wa"_qs,   u"ya"_qs,  u"zan"_qs};
     return set;
 }
 
@@ -104,8 +102,9 @@ QString PinyinTable::tablesFolder(const QString &programDir)
 
 const QString &PinyinTable::letterTableText()
 {
-    static const QString text = u"Aa,A,Bb,B,Cc,C,Dd,D,Ee,E,Ff,F,Gg,G,Hh,H,Ii,I,Jj,J,Kk,K,Ll,L,Mm,M,"
-                                "Nn,N,Oo,O,Pp,P,Qq,Q,Rr,R,Ss,S,Tt,T,Uu,U,Vv,V,Ww,W,Xx,X,Yy,Y,Zz,Z,"_qs;
+    static const QString text
+        = u"Aa,A,Bb,B,Cc,C,Dd,D,Ee,E,Ff,F,Gg,G,Hh,H,Ii,I,Jj,J,Kk,K,Ll,L,Mm,M,"
+          "Nn,N,Oo,O,Pp,P,Qq,Q,Rr,R,Ss,S,Tt,T,Uu,U,Vv,V,Ww,W,Xx,X,Yy,Y,Zz,Z,"_qs;
     return text;
 }
 
@@ -163,7 +162,8 @@ QStringView PinyinTable::section(int i) const
 {
     if (i < 0 || i >= m_sectionStarts.size() - 1)
         return {};
-    return QStringView(m_whole).sliced(m_sectionStarts[i], m_sectionStarts[i + 1] - m_sectionStarts[i]);
+    return QStringView(m_whole).sliced(m_sectionStarts[i],
+                                       m_sectionStarts[i + 1] - m_sectionStarts[i]);
 }
 
 bool PinyinTable::LoadReadingTable(const QString &programDir)
@@ -289,7 +289,7 @@ bool PinyinTable::IsChineseCharacter(QStringView text)
     const int lead = code >> 8;
     const int trail = code & 0xFF;
     return ((lead >= 129 && lead <= 160) || (lead >= 170 && lead <= 253)) && trail >= 64
-           && trail != 255;
+        && trail != 255;
 }
 
 QStringList PinyinTable::AllReadings(QStringView text) const

@@ -7,7 +7,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QSet>
-
 #include <algorithm>
 
 namespace {
@@ -15,9 +14,9 @@ namespace {
 // The neutral syllables written with "ɑ" in place of "a".
 const QSet<QString> &alphaSyllables()
 {
-    static const QSet<QString> set = {u"a"_qs,   u"ba"_qs,  u"bian"_qs,  u"da"_qs, u"huai"_qs,
-                                      u"jia"_qs, u"la"_qs,  u"ma"_qs,    u"na"_qs, u"pa"_qs,
-                                      u"shang"_qs, u"wa"_qs, u"ya"_qs, u"zan"_qs};
+    static const QSet<QString> set
+        = {u"a"_qs,  u"ba"_qs, u"bian"_qs, u"da"_qs,    u"huai"_qs, u"jia"_qs, u"la"_qs,
+           u"ma"_qs, u"na"_qs, u"pa"_qs,   u"shang"_qs, u"wa"_qs,   u"ya"_qs,  u"zan"_qs};
     return set;
 }
 
@@ -28,6 +27,7 @@ struct Mark
     int tone;
 };
 
+// clang-format off
 constexpr Mark kMarks[] = {
     {u'ā', u'a', 1}, {u'á', u'a', 2}, {u'ǎ', u'a', 3}, {u'à', u'a', 4}, {u'ē', u'e', 1},
     {u'é', u'e', 2}, {u'ě', u'e', 3}, {u'è', u'e', 4}, {u'ī', u'i', 1}, {u'í', u'i', 2},
@@ -39,6 +39,7 @@ constexpr Mark kMarks[] = {
     // Tones Unicode can only write with a combining mark (m̄, ê̄, ê̌ …).
     {u'\u0304', 0, 1}, {u'\u0301', 0, 2}, {u'\u030C', 0, 3}, {u'\u0300', 0, 4},
 };
+// clang-format on
 
 // Digits and signs that read like a syllable, kept in the runs of those readings so that the
 // whole-table search finds them (the full-width plus, circled and Roman numerals).
@@ -47,6 +48,7 @@ struct SymbolRun
     QStringView reading;
     QStringView symbols;
 };
+// clang-format off
 constexpr SymbolRun kSymbolRuns[] = {
     {u"líng", u"0０"},          {u"yī", u"1１①⑴⒈㈠Ⅰⅰ"},   {u"èr", u"2２②⑵⒉㈡Ⅱⅱ"},
     {u"sān", u"3３③⑶⒊㈢Ⅲⅲ"},   {u"sì", u"4４④⑷⒋㈣Ⅳⅳ"},   {u"wǔ", u"5５⑤⑸⒌㈤Ⅴⅴ"},
@@ -54,6 +56,7 @@ constexpr SymbolRun kSymbolRuns[] = {
     {u"jiǔ", u"9９⑨⑼⒐㈨Ⅸⅸ"},   {u"shí", u"⑩⑽⒑㈩Ⅹⅹ"},     {u"jiā", u"＋+"},
     {u"jiǎn", u"－-"},          {u"chéng", u"×"},          {u"chú", u"÷"},
 };
+// clang-format on
 
 char32_t codePointOf(QStringView ch)
 {
@@ -317,7 +320,9 @@ bool TableBuilder::build()
                 continue;
             ++m_report.gb2312Total;
             const CharacterData d = m_data.value(ch[0].unicode());
-            QStringList all = !d.xhc.isEmpty() ? d.xhc : !d.hanyuPinyin.isEmpty() ? d.hanyuPinyin : d.mandarin;
+            QStringList all = !d.xhc.isEmpty() ? d.xhc
+                : !d.hanyuPinyin.isEmpty()     ? d.hanyuPinyin
+                                               : d.mandarin;
             appendUnique(all, defaultOf(d));
             bool any = false;
             for (const QString &r : std::as_const(all)) {
@@ -381,8 +386,8 @@ bool TableBuilder::write(const QString &programDir) const
     for (const PinyinEntry &e : m_entries)
         pinyinLines.append(e.reading + u':' + e.characters);
     return save(PinyinTable::kReadingFile, m_sections)
-           && save(PinyinTable::kLetterFile, {PinyinTable::letterTableText()})
-           && save(PinyinTable::kDigitFile, {PinyinTable::digitTableText()})
-           && save(PinyinTable::kPinyinFile, pinyinLines)
-           && save(PinyinTable::kSyllableFile, {m_syllables.join(u',') + u','});
+        && save(PinyinTable::kLetterFile, {PinyinTable::letterTableText()})
+        && save(PinyinTable::kDigitFile, {PinyinTable::digitTableText()})
+        && save(PinyinTable::kPinyinFile, pinyinLines)
+        && save(PinyinTable::kSyllableFile, {m_syllables.join(u',') + u','});
 }

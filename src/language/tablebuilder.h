@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // Builds the reading table, the pinyin table and the syllable list from Unicode's Unihan data

@@ -48,19 +48,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
-        QTest::newRow("reading") << QStringList{u"reading"_qs, u"好"_qs} << 0 << u"hǎo\n"_qs;
-        QTest::newRow("empty reading") << QStringList{u"reading"_qs, u"，"_qs} << 0 << u"\n"_qs;
-        QTest::newRow("readings")
-            << QStringList{u"readings"_qs, u"好"_qs} << 0 << u"hǎo hào\n"_qs;
-        QTest::newRow("no readings") << QStringList{u"readings"_qs, u"x"_qs} << 0 << u"\n"_qs;
-        QTest::newRow("syllable") << QStringList{u"syllable"_qs, u"mɑ"_qs} << 0 << u"true\n"_qs;
+        QTest::newRow("reading") << QStringList {u"reading"_qs, u"好"_qs} << 0 << u"hǎo\n"_qs;
+        QTest::newRow("empty reading") << QStringList {u"reading"_qs, u"，"_qs} << 0 << u"\n"_qs;
+        QTest::newRow("readings") << QStringList {u"readings"_qs, u"好"_qs} << 0 << u"hǎo hào\n"_qs;
+        QTest::newRow("no readings") << QStringList {u"readings"_qs, u"x"_qs} << 0 << u"\n"_qs;
+        QTest::newRow("syllable") << QStringList {u"syllable"_qs, u"mɑ"_qs} << 0 << u"true\n"_qs;
         QTest::newRow("not a syllable")
-            << QStringList{u"syllable"_qs, u"hao3"_qs} << 0 << u"false\n"_qs;
+            << QStringList {u"syllable"_qs, u"hao3"_qs} << 0 << u"false\n"_qs;
         QTest::newRow("syllable of character")
-            << QStringList{u"syllable"_qs, u"--char"_qs, u"好"_qs} << 0 << u"true\n"_qs;
-        QTest::newRow("chinese") << QStringList{u"chinese"_qs, u"好"_qs} << 0 << u"true\n"_qs;
-        QTest::newRow("not chinese") << QStringList{u"chinese"_qs, u"，"_qs} << 0 << u"false\n"_qs;
-        QTest::newRow("missing argument") << QStringList{u"reading"_qs} << 2 << QString();
+            << QStringList {u"syllable"_qs, u"--char"_qs, u"好"_qs} << 0 << u"true\n"_qs;
+        QTest::newRow("chinese") << QStringList {u"chinese"_qs, u"好"_qs} << 0 << u"true\n"_qs;
+        QTest::newRow("not chinese") << QStringList {u"chinese"_qs, u"，"_qs} << 0 << u"false\n"_qs;
+        QTest::newRow("missing argument") << QStringList {u"reading"_qs} << 2 << QString();
     }
     void commands()
     {

@@ -79,8 +79,8 @@ const QHash<QChar, QString> kFixtureSections = {
 };
 
 const QStringList kFixturePinyin = {
-    u"ā:阿啊呵腌吖锕"_qs, u"háng:行"_qs,  u"hǎo:好郝"_qs,      u"hào:好号浩耗皓昊灏镐颢"_qs,
-    u"lǜ:律绿率虑滤氯"_qs,  u"mɑ:么吗嘛"_qs, u"n:嗯唔"_qs,       u"xíng:行"_qs,
+    u"ā:阿啊呵腌吖锕"_qs,  u"háng:行"_qs,   u"hǎo:好郝"_qs, u"hào:好号浩耗皓昊灏镐颢"_qs,
+    u"lǜ:律绿率虑滤氯"_qs, u"mɑ:么吗嘛"_qs, u"n:嗯唔"_qs,   u"xíng:行"_qs,
 };
 
 bool writeFixture(const QString &programDir, int sectionCount = PinyinTable::kSectionCount)
@@ -96,13 +96,13 @@ bool writeFixture(const QString &programDir, int sectionCount = PinyinTable::kSe
         readings.append(e.section(u':', 0, 0));
     readings.append(u"biɑn"_qs);
     return writeUtf8(dir.filePath(PinyinTable::kReadingFile.toString()), sections)
-           && writeUtf8(dir.filePath(PinyinTable::kLetterFile.toString()),
-                        {PinyinTable::letterTableText()})
-           && writeUtf8(dir.filePath(PinyinTable::kDigitFile.toString()),
-                        {PinyinTable::digitTableText()})
-           && writeUtf8(dir.filePath(PinyinTable::kPinyinFile.toString()), kFixturePinyin)
-           && writeUtf8(dir.filePath(PinyinTable::kSyllableFile.toString()),
-                        {readings.join(u',') + u','});
+        && writeUtf8(dir.filePath(PinyinTable::kLetterFile.toString()),
+                     {PinyinTable::letterTableText()})
+        && writeUtf8(dir.filePath(PinyinTable::kDigitFile.toString()),
+                     {PinyinTable::digitTableText()})
+        && writeUtf8(dir.filePath(PinyinTable::kPinyinFile.toString()), kFixturePinyin)
+        && writeUtf8(dir.filePath(PinyinTable::kSyllableFile.toString()),
+                     {readings.join(u',') + u','});
 }
 
 QString realProgramDir()
@@ -229,9 +229,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("readings");
-        QTest::newRow("hao in table order") << u"好"_qs << QStringList{u"hǎo"_qs, u"hào"_qs};
-        QTest::newRow("xing") << u"行"_qs << QStringList{u"háng"_qs, u"xíng"_qs};
-        QTest::newRow("first character") << u"嗯嗯"_qs << QStringList{u"n"_qs};
+        QTest::newRow("hao in table order") << u"好"_qs << QStringList {u"hǎo"_qs, u"hào"_qs};
+        QTest::newRow("xing") << u"行"_qs << QStringList {u"háng"_qs, u"xíng"_qs};
+        QTest::newRow("first character") << u"嗯嗯"_qs << QStringList {u"n"_qs};
         QTest::newRow("absent") << u"丐"_qs << QStringList();
         QTest::newRow("empty") << QString() << QStringList();
     }
@@ -318,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(t.DefaultReading(u"，"), QString());
         QCOMPARE(t.DefaultReading(u"＋"), u"jiā"_qs);
         QCOMPARE(t.DefaultReading(u"吗"), u"mɑ"_qs);
-        QCOMPARE(t.AllReadings(u"好"), (QStringList{u"hǎo"_qs, u"hào"_qs}));
+        QCOMPARE(t.AllReadings(u"好"), (QStringList {u"hǎo"_qs, u"hào"_qs}));
         QVERIFY(t.IsSyllable(u"好", true));
         QVERIFY(t.IsSyllable(u"lǜ", false));
         QVERIFY(t.entryCount() >= 1299);
@@ -373,8 +373,7 @@ private Q_SLOTS:
             if (code >= 0x100) {
                 const char pair[2] = {char(code >> 8), char(code & 0xFF)};
                 bytes = QByteArray(pair, 2);
-            }
-            else if (code < 0x80) {
+            } else if (code < 0x80) {
                 bytes = QByteArray(1, char(code));
             } else {
                 continue;

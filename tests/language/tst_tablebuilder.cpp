@@ -111,9 +111,9 @@ private Q_SLOTS:
         // fiào (no such syllable) and ǹ (not in the code page) are left out; the default reading
         // comes first in an entry, then the more frequent reading.
         const QStringList expected = {
-            u"ā:阿啊"_qs,  u"á:啊"_qs,    u"ɑ:啊阿"_qs,  u"bǔ:补卟"_qs, u"cháng:长"_qs,
-            u"ē:阿"_qs,    u"háo:号"_qs,  u"hǎo:好郝"_qs, u"hào:号好"_qs, u"má:吗"_qs,
-            u"mǎ:吗"_qs,   u"mɑ:吗"_qs,   u"ń:嗯"_qs,    u"yī:一"_qs,   u"zhǎng:长"_qs,
+            u"ā:阿啊"_qs, u"á:啊"_qs,   u"ɑ:啊阿"_qs,   u"bǔ:补卟"_qs,  u"cháng:长"_qs,
+            u"ē:阿"_qs,   u"háo:号"_qs, u"hǎo:好郝"_qs, u"hào:号好"_qs, u"má:吗"_qs,
+            u"mǎ:吗"_qs,  u"mɑ:吗"_qs,  u"ń:嗯"_qs,     u"yī:一"_qs,    u"zhǎng:长"_qs,
         };
         QCOMPARE(lines, expected);
         QStringList readings;
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(t.DefaultReading(u"𠼞"), u"ā"_qs);
         QCOMPARE(t.DefaultReading(u"Ⅷ"), u"bā"_qs);
         QCOMPARE(t.DefaultReading(u"b"), u"B"_qs);
-        QCOMPARE(t.AllReadings(u"好"), (QStringList{u"hǎo"_qs, u"hào"_qs}));
+        QCOMPARE(t.AllReadings(u"好"), (QStringList {u"hǎo"_qs, u"hào"_qs}));
         QCOMPARE(t.entryCount(), 15);
         QCOMPARE(t.syllables(), b.syllables());
         QVERIFY(t.IsSyllable(u"ma", false));

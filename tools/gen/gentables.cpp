@@ -4,7 +4,6 @@
 // program's own loader and prints a short data report.
 
 #include "../common/commandregistry.h"
-
 #include "language/pinyintable.h"
 #include "language/tablebuilder.h"
 #include "text/gbk.h"
@@ -93,8 +92,8 @@ int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
     out << "tables: reading table " << r.readingCharacters << " characters in " << r.readingRuns
         << " runs, " << tables.wholeReadingTable().size() << " text units\n";
     out << "tables: pinyin table " << r.pinyinEntries << " readings, " << r.pinyinCharacters
-        << " characters; GB2312 " << r.gb2312Covered << " of " << r.gb2312Total
-        << " covered; " << r.droppedReadings << " readings left out (not a syllable or not GBK)\n";
+        << " characters; GB2312 " << r.gb2312Covered << " of " << r.gb2312Total << " covered; "
+        << r.droppedReadings << " readings left out (not a syllable or not GBK)\n";
     out << "tables: GB2312 default readings: " << withoutReading << " missing, " << withoutEntry
         << " without a pinyin-table entry; " << r.unplacedCharacters << " characters unplaced\n";
     out << "tables: " << bytes << " bytes in " << folder.path() << ", " << timer.elapsed()
@@ -102,6 +101,7 @@ int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add tablesCommand({u"tables"_qs, u"PROGRAM_DIR [--unihan DIR]"_qs, runTables});
+const CommandRegistry::Add tablesCommand({u"tables"_qs, u"PROGRAM_DIR [--unihan DIR]"_qs,
+                                          runTables});
 
 } // namespace

@@ -1,7 +1,6 @@
 // miroka-tool reading / readings / syllable / chinese: the pinyin tables from the command line.
 
 #include "../common/commandregistry.h"
-
 #include "language/pinyintable.h"
 
 #include <QCoreApplication>
@@ -13,7 +12,7 @@ const PinyinTable *loadedTables(QTextStream &err)
 {
     static PinyinTable tables;
     static const bool loaded = tables.LoadReadingTable(QCoreApplication::applicationDirPath())
-                               && tables.LoadPinyinTable(QCoreApplication::applicationDirPath());
+        && tables.LoadPinyinTable(QCoreApplication::applicationDirPath());
     if (!loaded) {
         err << "the pinyin tables are missing in "
             << PinyinTable::tablesFolder(QCoreApplication::applicationDirPath())
