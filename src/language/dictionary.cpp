@@ -5,7 +5,9 @@
 #include "text/textfile.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
@@ -111,6 +113,102 @@ Dictionary::Dictionary() = default;
 Dictionary::~Dictionary()
 {
     close();
+}
+
+bool Dictionary::write(const QString &path, const QList<CharacterRow> &characters,
+                       const QList<FoundWord> &words, QString *error, qint64 *indexRows)
+{
+    QFile::remove(path);
+    if (indexRows)
+        *indexRows = 0;
+    const QString connection
+        = u"miroka-dictionary-build-"_qs + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, connection);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        auto run = [&](const QString &sql) {
+            if (!failure.isEmpty())
+                return false;
+            if (!q.exec(sql))
+                failure = sql + u": "_qs + q.lastError().text();
+            return failure.isEmpty();
+        };
+        if (!db.open())
+            failure = u"cannot create "_qs + path;
+        // A throw-away file built in one go: no journal, no syncing until the end.
+        run(u"PRAGMA journal_mode = OFF"_qs);
+        run(u"PRAGMA synchronous = OFF"_qs);
+        run(u"CREATE TABLE zi (汉字 TEXT PRIMARY KEY, 部首 TEXT, 笔画 INTEGER, 繁体 TEXT, "
+            "五笔 TEXT)"_qs);
+        run(u"CREATE TABLE ci (词语 TEXT NOT NULL, 解释 TEXT)"_qs);
+        // The words query orders by length, then table order: so does this key.
+        run(u"CREATE TABLE ci_zi (zi TEXT NOT NULL, len INTEGER NOT NULL, ci INTEGER NOT NULL, "
+            "PRIMARY KEY (zi, len, ci)) WITHOUT ROWID"_qs);
+        if (failure.isEmpty() && !db.transaction())
+            failure = db.lastError().text();
+        QSqlQuery zi(db), ci(db), index(db);
+        if (failure.isEmpty()
+            && !(zi.prepare(u"INSERT INTO zi VALUES (?, ?, ?, ?, ?)"_qs)
+                 && ci.prepare(u"INSERT INTO ci (rowid, 词语, 解释) VALUES (?, ?, ?)"_qs)
+                 && index.prepare(u"INSERT INTO ci_zi VALUES (?, ?, ?)"_qs)))
+            failure = db.lastError().text();
+        for (qsizetype i = 0; failure.isEmpty() && i < characters.size(); ++i) {
+            const CharacterRow &row = characters[i];
+            zi.bindValue(0, row.character);
+            zi.bindValue(1, row.details.radical);
+            zi.bindValue(2, row.details.strokes);
+            zi.bindValue(3, row.details.traditional);
+            zi.bindValue(4, row.details.wubi);
+            if (!zi.exec())
+                failure = row.character + u": "_qs + zi.lastError().text();
+        }
+        for (qsizetype i = 0; failure.isEmpty() && i < words.size(); ++i) {
+            const qint64 rowid = i + 1;
+            ci.bindValue(0, rowid);
+            ci.bindValue(1, words[i].word);
+            ci.bindValue(2, words[i].explanation);
+            if (!ci.exec()) {
+                failure = words[i].word + u": "_qs + ci.lastError().text();
+                break;
+            }
+            const QList<QStringView> letters = Gbk::characters(words[i].word);
+            QSet<QStringView> seen;
+            for (QStringView c : letters) {
+                if (seen.contains(c))
+                    continue;
+                seen.insert(c);
+                index.bindValue(0, c.toString());
+                // SQLite's length() counts characters too.
+                index.bindValue(1, int(letters.size()));
+                index.bindValue(2, rowid);
+                if (!index.exec()) {
+                    failure = words[i].word + u": "_qs + index.lastError().text();
+                    break;
+                }
+                if (indexRows)
+                    ++*indexRows;
+            }
+        }
+        run(u"CREATE INDEX zi_bihua ON zi (笔画)"_qs);
+        if (failure.isEmpty() && !db.commit())
+            failure = db.lastError().text();
+        run(u"VACUUM"_qs);
+        zi = QSqlQuery();
+        ci = QSqlQuery();
+        index = QSqlQuery();
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!failure.isEmpty()) {
+        QFile::remove(path);
+        if (error)
+            *error = failure;
+        return false;
+    }
+    return true;
 }
 
 bool Dictionary::open(const QString &databaseFile)

@@ -106,6 +106,18 @@ public:
     Dictionary(const Dictionary &) = delete;
     Dictionary &operator=(const Dictionary &) = delete;
 
+    struct CharacterRow
+    {
+        QString character;
+        CharacterDetails details;
+    };
+    // Writes a new database file in the form open() reads: zi and ci in the given order (which
+    // becomes their table order) and the character index of ci. The generator and the tests
+    // build their databases with it. False, with error set, on failure.
+    static bool write(const QString &path, const QList<CharacterRow> &characters,
+                      const QList<FoundWord> &words, QString *error = nullptr,
+                      qint64 *indexRows = nullptr);
+
     // Opens the database file read-only. False, with the dictionary closed, when it is not one.
     bool open(const QString &databaseFile);
     // Closes the connection and deletes the working copy it was opened from.

@@ -1,0 +1,109 @@
+// miroka-tool extract / details / words / strokes: the asset containers and the character and
+// word database from the command line. The database is read from the container "ciyu" of the
+// program folder this tool lives in, through a working copy in a private temporary folder.
+
+#include "../common/commandregistry.h"
+
+#include "language/dictionary.h"
+#include "speech/assetcontainer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// Opens the program folder's database; false with a message when it cannot.
+bool openDictionary(Dictionary &dictionary, const QTemporaryDir &work, QTextStream &err)
+{
+    const QString container = QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(Dictionary::kContainerName.toString());
+    const QString name = Dictionary::kWorkingCopyName.toString();
+    if (!work.isValid()
+        || !AssetContainer::ExtractContainer(container, work.path(), name,
+                                             AssetContainer::kDefaultKey)
+        || !dictionary.open(QDir(work.path()).filePath(name))) {
+        err << "cannot open the database " << container << " (run scripts/data.sh)\n";
+        return false;
+    }
+    return true;
+}
+
+int runExtract(const QStringList &args, QTextStream &, QTextStream &err)
+{
+    if (args.size() != 2) {
+        err << "expected CONTAINER OUT\n";
+        return 2;
+    }
+    const QFileInfo target(args[1]);
+    if (!AssetContainer::ExtractContainer(args[0], target.absolutePath(), target.fileName(),
+                                          AssetContainer::kDefaultKey)) {
+        err << "cannot extract " << args[0] << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int runDetails(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 1) {
+        err << "expected one character\n";
+        return 2;
+    }
+    QTemporaryDir work;
+    Dictionary dictionary;
+    if (!openDictionary(dictionary, work, err))
+        return 1;
+    const auto row = dictionary.details(args[0]);
+    if (!row) {
+        err << "no such character\n";
+        return 1;
+    }
+    out << row->radical << '\t' << row->strokes << '\t' << row->traditional << '\t' << row->wubi
+        << '\n';
+    return 0;
+}
+
+int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    bool ok = true;
+    const int count = args.size() == 2 ? args[1].toInt(&ok) : -1;
+    if (args.isEmpty() || args.size() > 2 || !ok || (args.size() == 2 && count < 0)) {
+        err << "expected CHAR [N]\n";
+        return 2;
+    }
+    QTemporaryDir work;
+    Dictionary dictionary;
+    if (!openDictionary(dictionary, work, err))
+        return 1;
+    for (const FoundWord &row : dictionary.findWords(args[0], count)) {
+        QString explanation = row.explanation;
+        explanation.replace(u'\n', u' ');
+        out << row.word << '\t' << explanation << '\n';
+    }
+    return 0;
+}
+
+int runStrokes(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    bool ok = false;
+    const int strokes = args.size() == 1 ? args[0].toInt(&ok) : 0;
+    if (!ok) {
+        err << "expected a stroke count\n";
+        return 2;
+    }
+    QTemporaryDir work;
+    Dictionary dictionary;
+    if (!openDictionary(dictionary, work, err))
+        return 1;
+    out << dictionary.FindStrokeCharacters(strokes) << '\n';
+    return 0;
+}
+
+const CommandRegistry::Add kExtract{{u"extract"_qs, u"CONTAINER OUT"_qs, runExtract}};
+const CommandRegistry::Add kDetails{{u"details"_qs, u"CHAR"_qs, runDetails}};
+const CommandRegistry::Add kWords{{u"words"_qs, u"CHAR [N]"_qs, runWords}};
+const CommandRegistry::Add kStrokes{{u"strokes"_qs, u"K"_qs, runStrokes}};
+
+} // namespace
