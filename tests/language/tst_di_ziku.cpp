@@ -25,6 +25,15 @@ QByteArray gbk(const QString &text)
     return encoder.encode(text);
 }
 
+// Types text as a keyboard would, character by character (keyClicks takes Latin-1 only).
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        const Qt::Key key = c == u' ' ? Qt::Key_Space : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+    }
+}
+
 QByteArray bytesOf(const QString &path)
 {
     QFile f(path);
@@ -122,11 +131,13 @@ private Q_SLOTS:
         QCOMPARE(m_editor->selectedEntry(), 3);
 
         // Type a title with spaces and two lines of content; leaving the content box stores it.
-        QTest::keyClicks(title(), u" 新 课"_qs);
+        title()->setFocus();
+        title()->selectAll();
+        typeText(title(), u" 新 课"_qs);
         content()->setFocus();
-        QTest::keyClicks(content(), u"上 下"_qs);
+        typeText(content(), u"上 下"_qs);
         QTest::keyClick(content(), Qt::Key_Return);
-        QTest::keyClicks(content(), u"左右"_qs);
+        typeText(content(), u"左右"_qs);
         list()->setFocus();
         QCOMPARE(listed().last(), u"新 课"_qs);
         QCOMPARE(m_table[3], (Lesson{u"新课"_qs, u"上下\n左右"_qs}));
