@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class Prompter;
+
+// What the classification needs to know of a character's reading. PinyinTable answers it
+// through TableLookup; tests answer it from a small fixture.
+class ReadingLookup
+{
+public:
+    virtual ~ReadingLookup() = default;
+    virtual QString defaultReading(QStringView character) const = 0;
+    virtual bool isSyllable(QStringView character) const = 0;
+};
+
+// Adapts a table with DefaultReading(text) and IsSyllable(text, fromCharacter), such as
+// PinyinTable, without this library having to link the one that holds it.
+template<class Table>
+class TableLookup : public ReadingLookup
+{
+public:
+    explicit TableLookup(const Table &table) : m_table(table) { }
+    QString defaultReading(QStringView character) const override
+    {
+        return m_table.DefaultReading(character);
+    }
+    bool isSyllable(QStringView character) const override
+    {
+        return m_table.IsSyllable(character, true);
+    }
+
+private:
+    const Table &m_table;
+};
+
+// A user's familiar (熟字) and new (生字) characters, one character per position in the order
+// they were added, and their file 生字表.txt: one line "familiar$new".
+class CharacterRecords
+{
+public:
+    static constexpr QStringView kFileName = u"生字表.txt";
+
+    enum Class { Familiar = 0, New = 1, NotLearnable = 2 };
+    enum class Direction { ToFamiliar, ToNew };
+
+    const QString &familiar() const { return m_familiar; }
+    const QString &newCharacters() const { return m_new; }
+    void setSets(const QString &familiar, const QString &newCharacters);
+
+    // Replaces both sets by the first line of the user folder's file; a missing, empty or
+    // unreadable file gives two empty sets.
+    void LoadRecords(const QString &userFolder);
+
+    // Writes both sets to the user folder's file. When that fails, the save error message is
+    // shown in a plain box, the sets stay as they are, and false is returned.
+    bool SaveRecords(const QString &userFolder, Prompter &prompter,
+                     const QString &saveErrorMessage) const;
+
+    // Familiar, new or not learnable; a learnable character that is not familiar joins the new
+    // set. A character found in both sets (a hand-edited file) counts as familiar.
+    Class ClassifyCharacter(QStringView character, const ReadingLookup &lookup);
+
+    // Takes the character out of the other set (its first occurrence) and appends it to the
+    // set of the direction unless it is there already.
+    void MoveCharacter(QStringView character, Direction direction);
+
+    // The line the file holds.
+    QString recordLine() const;
+
+private:
+    QString m_familiar;
+    QString m_new;
+};
