@@ -337,13 +337,15 @@ void formmain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    event->ignore();
     if (!m_state.exitAllowed) {
         guarded([this] { AskUnlock(); });
-        if (!m_state.exitAllowed)
+        if (!m_state.exitAllowed) {
+            event->ignore();
             return;
+        }
     }
     Shutdown();
+    event->accept();
 }
 
 void formmain::Shutdown()
@@ -368,7 +370,7 @@ void formmain::CloseAllWindows()
     for (QWidget *window : windows)
         if (window != this)
             window->close();
-    close();
+    close(); // inside this window's own close event this does nothing: that event is accepted
     QCoreApplication::quit();
 }
 

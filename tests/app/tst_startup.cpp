@@ -1,0 +1,302 @@
+#include "app/completelogin.h"
+#include "app/formmain.h"
+#include "app/runstate.h"
+#include "app/startup.h"
+#include "doubles/fakeautostart.h"
+#include "doubles/fakeclock.h"
+#include "doubles/fakeinstancechannel.h"
+#include "doubles/scriptedprompter.h"
+#include "settings/usersettings.h"
+#include "text/gbk.h"
+#include "users/frmlogin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Startup::Switch)
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_program;
+    ScriptedPrompter m_prompter;
+    FakeClock m_clock;
+    FakeAutostart m_autostart;
+    FakeInstanceChannel m_channel;
+    RunState m_state;
+
+    Services services() { return { &m_prompter, &m_clock, &m_autostart, &m_channel }; }
+
+    static QByteArray bytesOf(const QString &p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void put(const QString &p, const QByteArray &b)
+    {
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+    QString user(const QString &rest) const { return m_program + u"/user/"_qs + rest; }
+    QString ownCommand() const
+    {
+        return Autostart::commandFor(QCoreApplication::applicationFilePath(), u"-k"_qs);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_program = m_dir->filePath(u"program"_qs);
+        put(m_program + u"/xuehanzi.jpg"_qs, "lesson$text\r\n");
+        m_prompter = ScriptedPrompter();
+        m_autostart = FakeAutostart();
+        m_channel = FakeInstanceChannel();
+        m_state = RunState();
+    }
+
+    void programTitleAndVersion()
+    {
+        QCOMPARE(RunState::programTitle(), u"Miroka"_qs);
+        QCOMPARE(RunState::version(), u"2.1.652"_qs);
+        QCOMPARE(formmain::instanceTopic(), u"Miroka|formmain"_qs);
+    }
+
+    void saveErrorMessageHasSevenLines()
+    {
+        const QStringList lines = RunState::buildSaveErrorMessage().split(u'\r');
+        QCOMPARE(lines.size(), 7);
+        const QString blank = u"*"_qs + QString(60, u' ') + u"*"_qs;
+        QCOMPARE(lines[0], u"*******************【注意：VISTA、win7系统】******************"_qs);
+        QCOMPARE(lines[1], blank);
+        QCOMPARE(lines[2], u"*【★请关闭此程序，鼠标右键点击[ Miroka]的图标 】*"_qs);
+        QCOMPARE(lines[3], blank);
+        QCOMPARE(lines[4], u"*【★选择-属性-兼容性，选兼容XP 和 选择“以管理员身份运行”】*"_qs);
+        QCOMPARE(lines[5], blank);
+        QCOMPARE(lines[6], u"*=======================文件存盘出错=========================*"_qs);
+    }
+
+    void switchesAreComparedExactly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Startup::Switch>("expected");
+        const QString exe = u"miroka"_qs;
+        QTest::newRow("none") << QStringList{ exe } << Startup::Switch::None;
+        QTest::newRow("/h") << QStringList{ exe, u"/h"_qs } << Startup::Switch::Hidden;
+        QTest::newRow("-k") << QStringList{ exe, u"-k"_qs } << Startup::Switch::AutoLogin;
+        QTest::newRow("/H") << QStringList{ exe, u"/H"_qs } << Startup::Switch::None;
+        QTest::newRow("-K") << QStringList{ exe, u"-K"_qs } << Startup::Switch::None;
+        QTest::newRow("trailing space") << QStringList{ exe, u"-k "_qs } << Startup::Switch::None;
+        QTest::newRow("two words") << QStringList{ exe, u"-k"_qs, u"x"_qs } << Startup::Switch::None;
+        QTest::newRow("other") << QStringList{ exe, u"--help"_qs } << Startup::Switch::None;
+    }
+    void switchesAreComparedExactly()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Startup::Switch, expected);
+        QCOMPARE(Startup::switchOf(Startup::argumentString(arguments)), expected);
+    }
+
+    void autostartIsWrittenOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("no entry") << false << QString() << 1;
+        QTest::newRow("read fails") << true << QString() << 1;
+        QTest::newRow("other folder") << false << u"\"/elsewhere/miroka\" -k"_qs << 1;
+        QTest::newRow("already ours") << false << u"own"_qs << 0;
+    }
+    void autostartIsWrittenOnlyWhenNeeded()
+    {
+        QFETCH(bool, readFails);
+        QFETCH(QString, stored);
+        QFETCH(int, writes);
+        m_autostart.readFails = readFails;
+        if (stored == u"own")
+            m_autostart.entry = ownCommand();
+        else if (!stored.isEmpty())
+            m_autostart.entry = stored;
+        LoginCompletion::ensureAutostart(m_autostart, QCoreApplication::applicationFilePath());
+        QCOMPARE(m_autostart.writes, writes);
+        m_autostart.readFails = false;
+        QCOMPARE(m_autostart.read(), ownCommand());
+    }
+
+    void completionStepsForANewAndAKnownUser()
+    {
+        m_state.users.append({ u"Tom"_qs, {} });
+        m_state.userFolder = user(u"Tom"_qs);
+        QDir().mkpath(m_state.userFolder);
+        LoginCompletion::prepare(m_state, &m_autostart, m_program,
+                                 QCoreApplication::applicationFilePath(),
+                                 QGuiApplication::primaryScreen());
+        QCOMPARE(m_autostart.writes, 1);
+        QCOMPARE(bytesOf(user(u"Tom/hanzi.txt"_qs)), QByteArray("lesson$text\r\n"));
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        QCOMPARE(m_state.displayMode.width, screen->geometry().width());
+        QCOMPARE(m_state.displayMode.colourDepth, qint16(screen->depth()));
+
+        // A user with a settings file keeps the entry as it is (it may have been switched off),
+        // and a lesson library of his own is never replaced.
+        m_autostart = FakeAutostart();
+        put(user(u"Tom/Tom.dat"_qs), "x");
+        put(user(u"Tom/hanzi.txt"_qs), "mine");
+        LoginCompletion::prepare(m_state, &m_autostart, m_program,
+                                 QCoreApplication::applicationFilePath(), nullptr);
+        QCOMPARE(m_autostart.writes, 0);
+        QCOMPARE(bytesOf(user(u"Tom/hanzi.txt"_qs)), QByteArray("mine"));
+    }
+
+    void hiddenStartCreatesTheDefaultUser()
+    {
+        Startup startup(m_state, services(), m_program, u"/h"_qs, 10);
+        startup.begin();
+        QVERIFY(!startup.loginWindow()->isVisible());
+        QTRY_VERIFY(startup.mainWindow());
+        QCOMPARE(bytesOf(user(u"user.ini"_qs)), Gbk::encode(u"乖宝贝-") + "\r\n");
+        QCOMPARE(bytesOf(user(u"乖宝贝/hanzi.txt"_qs)), QByteArray("lesson$text\r\n"));
+        QVERIFY(startup.mainWindow()->startsHidden());
+        QVERIFY(!startup.mainWindow()->isVisible());
+        QCOMPARE(startup.mainWindow()->windowTitle(), u"乖宝贝- Miroka"_qs);
+        QTRY_VERIFY(!startup.loginWindow());
+        QCOMPARE(m_autostart.read(), ownCommand());
+    }
+
+    void autoLoginSkipsThePassword()
+    {
+        put(user(u"user.ini"_qs), "Tom-secret\r\nAnn-\r\n");
+        Startup startup(m_state, services(), m_program, u"-k"_qs, 10);
+        startup.begin();
+        QVERIFY(!startup.loginWindow()->isVisible());
+        QTRY_VERIFY(startup.mainWindow());
+        QVERIFY(m_prompter.boxes.isEmpty());
+        QCOMPARE(m_state.currentUser, qint16(0));
+        QCOMPARE(startup.mainWindow()->windowTitle(), u"Tom- Miroka"_qs);
+        QVERIFY(startup.mainWindow()->isVisible());
+        QCOMPARE(bytesOf(user(u"user.ini"_qs)), QByteArray("Tom-secret\r\nAnn-\r\n"));
+    }
+
+    void autoLoginWithoutUsersWaitsAtTheLogin()
+    {
+        Startup startup(m_state, services(), m_program, u"-k"_qs, 10);
+        startup.begin();
+        QTRY_VERIFY(startup.loginWindow()->isVisible());
+        QVERIFY(!startup.mainWindow());
+        QVERIFY(!QFileInfo::exists(user(u"user.ini"_qs)));
+    }
+
+    void autoLoginRefusesAnUnsafeStoredName()
+    {
+        put(user(u"user.ini"_qs), "..-\r\n");
+        Startup startup(m_state, services(), m_program, u"/h"_qs, 10);
+        startup.begin();
+        QTRY_VERIFY(startup.loginWindow()->isVisible());
+        QVERIFY(!startup.mainWindow());
+        QCOMPARE(m_prompter.boxes.size(), 1);
+        QCOMPARE(m_autostart.writes, 0);
+    }
+
+    void capitalSwitchIsAnOrdinaryStart()
+    {
+        put(user(u"user.ini"_qs), "Tom-\r\n");
+        Startup startup(m_state, services(), m_program, u"/H"_qs, 10);
+        startup.begin();
+        QVERIFY(startup.loginWindow()->isVisible());
+        QTRY_VERIFY(!startup.loginWindow()->overlayShown());
+        QTest::qWait(30);
+        QVERIFY(!startup.mainWindow());
+    }
+
+    void loginOpensTheMainWindowAndClosesTheLogin()
+    {
+        put(user(u"user.ini"_qs), "Ann-\r\n");
+        SettingsRecord settings = SettingsRecord::defaults();
+        settings.femaleVoice = true;
+        settings.timeFunctionsOff = true;
+        QDir().mkpath(user(u"Ann"_qs));
+        QVERIFY(UserSettings::SaveUserSettings(settings, user(u"Ann/Ann.dat"_qs), u"x.she"_qs));
+
+        Startup startup(m_state, services(), m_program, QString(), 10);
+        startup.begin();
+        QTRY_VERIFY(!startup.loginWindow()->overlayShown());
+        QTest::keyClick(startup.loginWindow()->txt_user, Qt::Key_Return);
+        QVERIFY(startup.mainWindow());
+        formmain *main = startup.mainWindow();
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->windowTitle(), u"Ann- Miroka"_qs);
+        QVERIFY(main->windowFlags() & Qt::WindowStaysOnTopHint);
+        QTRY_VERIFY(!startup.loginWindow());
+        QCOMPARE(m_autostart.writes, 0); // the settings file exists
+
+        // The load ran to its end: settings applied, clock off, skin timer on, lock open.
+        QVERIFY(m_state.femaleVoice);
+        QCOMPARE(m_state.settings.skinFile, u"x.she"_qs);
+        QVERIFY(!main->Timer3.isActive());
+        QVERIFY(main->Timer10.isActive());
+        QVERIFY(!m_state.starting);
+        QVERIFY(m_state.exitAllowed);
+        QCOMPARE(m_channel.sent, (QList<QPair<QString, QString>>{ { u"Miroka|formmain"_qs, u"TOend"_qs } }));
+        QCOMPARE(m_channel.servedTopic, u"Miroka|formmain"_qs);
+    }
+
+    void toEndShutsDownOneSecondLater()
+    {
+        m_state.users.append({ u"Ann"_qs, {} });
+        m_state.userFolder = user(u"Ann"_qs);
+        formmain main(m_state, services(), m_program, QString());
+        main.load();
+        main.show();
+        QVERIFY(main.Timer3.isActive());
+        m_state.exitAllowed = false; // a closed lock does not hold off "TOend"
+        m_channel.deliver(u"TOend"_qs);
+        QVERIFY(m_state.exitAllowed);
+        QVERIFY(main.Timer6.isActive());
+        QCOMPARE(main.Timer6.interval(), 1000);
+        QVERIFY(!m_state.shuttingDown);
+        QTRY_VERIFY_WITH_TIMEOUT(m_state.shuttingDown, 3000);
+        QVERIFY(!main.isVisible());
+        QVERIFY(m_prompter.boxes.isEmpty());
+    }
+
+    void closeIsRefusedWhileTheLockIsClosed()
+    {
+        m_state.users.append({ u"Ann"_qs, {} });
+        m_state.userFolder = user(u"Ann"_qs);
+        formmain main(m_state, services(), m_program, QString());
+        main.load();
+        main.show();
+        m_state.exitAllowed = false;
+        main.close();
+        QVERIFY(main.isVisible());
+        QVERIFY(!m_state.shuttingDown);
+        m_state.exitAllowed = true;
+        main.close();
+        QVERIFY(!main.isVisible());
+        QVERIFY(m_state.shuttingDown);
+    }
+
+    void secondLoadAfterShutdownDoesNothing()
+    {
+        m_state.shuttingDown = true;
+        formmain main(m_state, services(), m_program, QString());
+        main.load();
+        QVERIFY(m_channel.sent.isEmpty());
+        QVERIFY(m_channel.servedTopic.isEmpty());
+        QVERIFY(!main.Timer10.isActive());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

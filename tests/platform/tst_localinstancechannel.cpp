@@ -1,0 +1,95 @@
+#include "platform/localinstancechannel.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+class TestLocalInstanceChannel : public QObject
+{
+    Q_OBJECT
+    const QString kTopic = u"Miroka|formmain"_qs;
+
+private Q_SLOTS:
+    void carriesCommandsToTheServer()
+    {
+        QTemporaryDir dir;
+        LocalInstanceChannel server(dir.path()), client(dir.path());
+        QStringList got;
+        QVERIFY(server.serve(kTopic, [&](const QString &c) { got.append(c); }));
+        QVERIFY(QFile::exists(dir.filePath(kTopic)));
+        QVERIFY(client.send(kTopic, u"TOend"_qs));
+        QVERIFY(client.send(kTopic, u"TOshow"_qs));
+        QTRY_COMPARE(got, (QStringList{ u"TOend"_qs, u"TOshow"_qs }));
+    }
+
+    void sendingWithoutAServerFails()
+    {
+        QTemporaryDir dir;
+        LocalInstanceChannel client(dir.path());
+        QVERIFY(!client.send(kTopic, u"TOend"_qs));
+    }
+
+    void theNewestServerWins()
+    {
+        QTemporaryDir dir;
+        LocalInstanceChannel older(dir.path()), newer(dir.path()), client(dir.path());
+        QStringList olderGot, newerGot;
+        QVERIFY(older.serve(kTopic, [&](const QString &c) { olderGot.append(c); }));
+        QVERIFY(newer.serve(kTopic, [&](const QString &c) { newerGot.append(c); }));
+        QVERIFY(client.send(kTopic, u"TOshow"_qs));
+        QTRY_COMPARE(newerGot, QStringList{ u"TOshow"_qs });
+        QTest::qWait(50);
+        QVERIFY(olderGot.isEmpty());
+    }
+
+    // A crashed instance leaves its socket file behind; the next start still serves.
+    void aStaleSocketIsTakenOver()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(kTopic));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        ::close(fd);
+        QVERIFY(QFile::exists(dir.filePath(kTopic)));
+
+        LocalInstanceChannel server(dir.path()), client(dir.path());
+        QVERIFY(!client.send(kTopic, u"TOend"_qs));
+        QStringList got;
+        QVERIFY(server.serve(kTopic, [&](const QString &c) { got.append(c); }));
+        QVERIFY(client.send(kTopic, u"TOend"_qs));
+        QTRY_COMPARE(got, QStringList{ u"TOend"_qs });
+    }
+
+    void aFloodingPeerIsDropped()
+    {
+        QTemporaryDir dir;
+        LocalInstanceChannel server(dir.path()), client(dir.path());
+        QStringList got;
+        QVERIFY(server.serve(kTopic, [&](const QString &c) { got.append(c); }));
+        QVERIFY(client.send(kTopic, QString(100000, u'x')));
+        QVERIFY(client.send(kTopic, u"TOshow"_qs));
+        QTRY_COMPARE(got.value(got.size() - 1), u"TOshow"_qs);
+        for (const QString &c : got)
+            QVERIFY(c.size() <= 256);
+    }
+
+    void theRuntimeFolderIsPreferred()
+    {
+        QTemporaryDir dir;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        QCOMPARE(LocalInstanceChannel::defaultSocketFolder(), dir.path());
+        qputenv("XDG_RUNTIME_DIR", "relative/path");
+        QCOMPARE(LocalInstanceChannel::defaultSocketFolder(), QDir::tempPath());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalInstanceChannel)
+#include "tst_localinstancechannel.moc"
