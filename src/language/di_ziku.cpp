@@ -54,9 +54,9 @@ struct Cycle
         return first;
     }
 };
-const Cycle kAddCycle{QColor(0x00C000), QColor(0xFF0000), QColor(0xFFFF00)};
-const Cycle kEditCycle{QColor(0x80FF80), QColor(0xFF0000), QColor(0xFFFF00)};
-const Cycle kSaveCycle{QColor(0xFF0000), QColor(0xFFFF00), QColor(0x80FF80)};
+const Cycle kAddCycle {QColor(0x00C000), QColor(0xFF0000), QColor(0xFFFF00)};
+const Cycle kEditCycle {QColor(0x80FF80), QColor(0xFF0000), QColor(0xFFFF00)};
+const Cycle kSaveCycle {QColor(0xFF0000), QColor(0xFFFF00), QColor(0x80FF80)};
 
 QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -70,11 +70,8 @@ QPushButton *makeButton(const QString &name, const QString &caption, QWidget *pa
 
 Di_ziku::Di_ziku(LessonTable &table, Prompter &prompter, const QString &userFolder,
                  const QString &saveErrorMessage, bool fullScreen, QWidget *parent)
-    : QDialog(parent)
-    , m_table(table)
-    , m_prompter(prompter)
-    , m_userFolder(userFolder)
-    , m_saveErrorMessage(saveErrorMessage)
+    : QDialog(parent), m_table(table), m_prompter(prompter), m_userFolder(userFolder),
+      m_saveErrorMessage(saveErrorMessage)
 {
     setObjectName(u"Di_ziku"_qs);
     setWindowTitle(kCaption);
@@ -199,7 +196,7 @@ void Di_ziku::addEntry()
     // The table has no room for a 101st lesson.
     if (index >= LessonTable::kSize)
         return;
-    m_table[index] = Lesson{kNewTitle + QString::number(index + 1), QString()};
+    m_table[index] = Lesson {kNewTitle + QString::number(index + 1), QString()};
     List1->addItem(m_table[index].title);
     Command3->setEnabled(true);
     selectEntry(index);
@@ -264,8 +261,8 @@ void Di_ziku::save()
         }
     }
     if (!SaveLessons(m_table, m_userFolder)) {
-        const QString path = QDir::toNativeSeparators(
-            QDir(m_userFolder).filePath(kLessonFileName.toString()));
+        const QString path
+            = QDir::toNativeSeparators(QDir(m_userFolder).filePath(kLessonFileName.toString()));
         m_prompter.message(m_saveErrorMessage + u"\r\n"_qs + kSaveFailed, kSaveFailedTitle + path,
                            Prompter::Icon::Error);
         reject();

@@ -64,5 +64,5 @@ private:
     QPushButton *Command3;
     QPushButton *OKButton;
     QPushButton *CancelButton;
-    QTimer Timer1{this};
+    QTimer Timer1 {this};
 };

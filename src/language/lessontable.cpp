@@ -9,7 +9,8 @@
 int LessonTable::listedCount() const
 {
     int count = 0;
-    while (count < kSize && !m_entries[count].title.isEmpty() && !m_entries[count].content.isEmpty())
+    while (count < kSize && !m_entries[count].title.isEmpty()
+           && !m_entries[count].content.isEmpty())
         ++count;
     return count;
 }

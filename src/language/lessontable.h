@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <array>
 
 // A titled text whose characters the child learns one by one.

@@ -17,8 +17,7 @@ public:
 
 // Adapts a table with DefaultReading(text) and IsSyllable(text, fromCharacter), such as
 // PinyinTable, without this library having to link the one that holds it.
-template<class Table>
-class TableLookup : public ReadingLookup
+template<class Table> class TableLookup : public ReadingLookup
 {
 public:
     explicit TableLookup(const Table &table) : m_table(table) { }

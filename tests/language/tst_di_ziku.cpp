@@ -1,7 +1,6 @@
+#include "doubles/scriptedprompter.h"
 #include "language/di_ziku.h"
 #include "language/lessontable.h"
-
-#include "doubles/scriptedprompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,8 +52,7 @@ class TestDi_ziku : public QObject
 
     QString library() const { return m_dir.filePath(kLessonFileName.toString()); }
 
-    template<class T>
-    T *child(const char *name) const
+    template<class T> T *child(const char *name) const
     {
         T *w = m_editor->findChild<T *>(QString::fromLatin1(name));
         if (!w)
@@ -108,7 +106,7 @@ private Q_SLOTS:
         fillThree();
         open();
         QCOMPARE(m_editor->windowTitle(), u"字库"_qs);
-        QCOMPARE(listed(), (QStringList{u"一"_qs, u"二"_qs, u"三"_qs}));
+        QCOMPARE(listed(), (QStringList {u"一"_qs, u"二"_qs, u"三"_qs}));
         QCOMPARE(m_editor->selectedEntry(), 0);
         QCOMPARE(title()->text(), u"一"_qs);
         QCOMPARE(content()->toPlainText(), u"人口"_qs);
@@ -118,14 +116,14 @@ private Q_SLOTS:
         click("Command1");
         QCOMPARE(listed().last(), u"新建字库-4"_qs);
         QCOMPARE(m_editor->selectedEntry(), 3);
-        QCOMPARE(m_table[3], (Lesson{u"新建字库-4"_qs, QString()}));
+        QCOMPARE(m_table[3], (Lesson {u"新建字库-4"_qs, QString()}));
         QCOMPARE(QApplication::focusWidget(), title());
         QCOMPARE(title()->selectedText(), u"新建字库-4"_qs);
         QVERIFY(m_editor->changed());
 
         // Saving stops at the entry without content, with its number, and writes nothing.
         click("OKButton");
-        QCOMPARE(m_prompter.texts(), QStringList{u"数据为空，禁止储存!---出错地址第4行"_qs});
+        QCOMPARE(m_prompter.texts(), QStringList {u"数据为空，禁止储存!---出错地址第4行"_qs});
         QVERIFY(m_editor->isVisible());
         QVERIFY(!QFile::exists(library()));
         QCOMPARE(m_editor->selectedEntry(), 3);
@@ -140,7 +138,7 @@ private Q_SLOTS:
         typeText(content(), u"左右"_qs);
         list()->setFocus();
         QCOMPARE(listed().last(), u"新 课"_qs);
-        QCOMPARE(m_table[3], (Lesson{u"新课"_qs, u"上下\n左右"_qs}));
+        QCOMPARE(m_table[3], (Lesson {u"新课"_qs, u"上下\n左右"_qs}));
         QVERIFY(title()->text().isEmpty());
         QVERIFY(content()->toPlainText().isEmpty());
         QCOMPARE(m_editor->hint(), Di_ziku::Hint::Save);
@@ -151,7 +149,7 @@ private Q_SLOTS:
         title()->setText(u"一 "_qs);
         content()->setPlainText(u"人口手"_qs);
         click("Command2");
-        QCOMPARE(m_table[0], (Lesson{u"一"_qs, u"人口手"_qs}));
+        QCOMPARE(m_table[0], (Lesson {u"一"_qs, u"人口手"_qs}));
 
         // Delete the second of four after the question; the last title is selected.
         clickTitle(1);
@@ -160,8 +158,8 @@ private Q_SLOTS:
         click("Command3");
         QCOMPARE(m_prompter.boxes.last().text, u"你真的要删除"_qs);
         QCOMPARE(m_prompter.boxes.last().title, u"删除"_qs);
-        QCOMPARE(listed(), (QStringList{u"一"_qs, u"三"_qs, u"新 课"_qs}));
-        QCOMPARE(m_table.listedTitles(), (QStringList{u"一"_qs, u"三"_qs, u"新课"_qs}));
+        QCOMPARE(listed(), (QStringList {u"一"_qs, u"三"_qs, u"新 课"_qs}));
+        QCOMPARE(m_table.listedTitles(), (QStringList {u"一"_qs, u"三"_qs, u"新课"_qs}));
         QCOMPARE(m_table[3], Lesson());
         QCOMPARE(m_editor->selectedEntry(), 2);
         QCOMPARE(title()->text(), u"新课"_qs);
@@ -171,7 +169,8 @@ private Q_SLOTS:
         QCOMPARE(m_prompter.boxes.last().text, u"OK!"_qs);
         QCOMPARE(bytesOf(library()), gbk(u"一$人口手\r\n三$手足\r\n新课$上下\n左右\r\n"_qs));
         QCOMPARE(saved.size(), 1);
-        QCOMPARE(saved.first().first().toStringList(), (QStringList{u"一"_qs, u"三"_qs, u"新课"_qs}));
+        QCOMPARE(saved.first().first().toStringList(),
+                 (QStringList {u"一"_qs, u"三"_qs, u"新课"_qs}));
         QVERIFY(!m_editor->isVisible());
         QCOMPARE(m_editor->result(), int(QDialog::Accepted));
         QVERIFY(!m_editor->changed());
@@ -189,9 +188,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("cycle");
         QTest::newRow("add") << 3 << u"Command1"_qs
-                             << QStringList{u"#00c000"_qs, u"#ff0000"_qs, u"#ffff00"_qs};
+                             << QStringList {u"#00c000"_qs, u"#ff0000"_qs, u"#ffff00"_qs};
         QTest::newRow("save when the list is empty")
-            << 0 << u"OKButton"_qs << QStringList{u"#ff0000"_qs, u"#ffff00"_qs, u"#80ff80"_qs};
+            << 0 << u"OKButton"_qs << QStringList {u"#ff0000"_qs, u"#ffff00"_qs, u"#80ff80"_qs};
     }
     void hintBlinksThroughItsColours()
     {
@@ -209,7 +208,7 @@ private Q_SLOTS:
         connect(timer, &QTimer::timeout, this,
                 [&] { seen.append(m_editor->buttonColour(suggested).name()); });
         QTRY_VERIFY(seen.size() >= 4);
-        QCOMPARE(seen.mid(0, 4), (QStringList{cycle[0], cycle[1], cycle[2], cycle[0]}));
+        QCOMPARE(seen.mid(0, 4), (QStringList {cycle[0], cycle[1], cycle[2], cycle[0]}));
         QVERIFY(suggested->styleSheet().contains(seen.last()));
     }
 
@@ -251,7 +250,7 @@ private Q_SLOTS:
         open();
         m_prompter.answers = {false};
         click("Command3");
-        QCOMPARE(listed(), QStringList{u"一"_qs});
+        QCOMPARE(listed(), QStringList {u"一"_qs});
         QVERIFY(!m_editor->changed());
         m_prompter.answers = {true};
         click("Command3");
@@ -271,7 +270,7 @@ private Q_SLOTS:
         click("Command2");
         click("CancelButton");
         QVERIFY(!m_editor->isVisible());
-        QCOMPARE(m_table[0], (Lesson{u"改"_qs, u"改过"_qs}));
+        QCOMPARE(m_table[0], (Lesson {u"改"_qs, u"改过"_qs}));
         QCOMPARE(bytesOf(library()), before);
         QVERIFY(m_prompter.boxes.isEmpty());
     }
@@ -303,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(m_prompter.boxes[0].icon, Prompter::Icon::Error);
         QVERIFY(!m_editor->isVisible());
         QCOMPARE(saved.size(), 0);
-        QCOMPARE(m_table[3], (Lesson{u"新建字库-4"_qs, u"新"_qs}));
+        QCOMPARE(m_table[3], (Lesson {u"新建字库-4"_qs, u"新"_qs}));
         QVERIFY(QDir(m_dir.path()).rmdir(kLessonFileName.toString()));
     }
 

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,30 +52,33 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Lessons>("expected");
         QTest::addColumn<int>("listed");
-        const Lessons two{{u"一"_qs, u"人口"_qs}, {u"二"_qs, u"天地"_qs}};
+        const Lessons two {{u"一"_qs, u"人口"_qs}, {u"二"_qs, u"天地"_qs}};
         QTest::newRow("two lessons") << gbk(u"一$人口\r\n二$天地\r\n") << two << 2;
         QTest::newRow("no ending on the last line") << gbk(u"一$人口\r\n二$天地") << two << 2;
-        QTest::newRow("empty lines skipped") << gbk(u"\r\n一$人口\r\n\r\n\r\n二$天地\r\n\r\n") << two << 2;
+        QTest::newRow("empty lines skipped")
+            << gbk(u"\r\n一$人口\r\n\r\n\r\n二$天地\r\n\r\n") << two << 2;
         QTest::newRow("spaces trimmed from the line")
             << gbk(u"  一$人口  \r\n二 $ 天地\r\n")
-            << Lessons{{u"一"_qs, u"人口"_qs}, {u"二 "_qs, u" 天地"_qs}} << 2;
+            << Lessons {{u"一"_qs, u"人口"_qs}, {u"二 "_qs, u" 天地"_qs}} << 2;
         QTest::newRow("line without $ ends the reading")
-            << gbk(u"一$人口\r\n目录\r\n二$天地\r\n") << Lessons{{u"一"_qs, u"人口"_qs}} << 1;
+            << gbk(u"一$人口\r\n目录\r\n二$天地\r\n") << Lessons {{u"一"_qs, u"人口"_qs}} << 1;
         QTest::newRow("a line of spaces has no $ and ends the reading")
-            << gbk(u"一$人口\r\n   \r\n二$天地\r\n") << Lessons{{u"一"_qs, u"人口"_qs}} << 1;
+            << gbk(u"一$人口\r\n   \r\n二$天地\r\n") << Lessons {{u"一"_qs, u"人口"_qs}} << 1;
         QTest::newRow("after a second $ ignored")
-            << gbk(u"一$人口$手足\r\n") << Lessons{{u"一"_qs, u"人口"_qs}} << 1;
+            << gbk(u"一$人口$手足\r\n") << Lessons {{u"一"_qs, u"人口"_qs}} << 1;
         QTest::newRow("bare line feeds belong to the content")
             << gbk(u"诗$床前明月光，\n疑是地上霜。\n\r\n二$天地\r\n")
-            << Lessons{{u"诗"_qs, u"床前明月光，\n疑是地上霜。\n"_qs}, {u"二"_qs, u"天地"_qs}} << 2;
-        QTest::newRow("a lone carriage return ends a line") << gbk(u"一$人口\r二$天地\r") << two << 2;
+            << Lessons {{u"诗"_qs, u"床前明月光，\n疑是地上霜。\n"_qs}, {u"二"_qs, u"天地"_qs}}
+            << 2;
+        QTest::newRow("a lone carriage return ends a line")
+            << gbk(u"一$人口\r二$天地\r") << two << 2;
         QTest::newRow("title without content is read but stops the list")
             << gbk(u"一$人口\r\n空$\r\n二$天地\r\n")
-            << Lessons{{u"一"_qs, u"人口"_qs}, {u"空"_qs, QString()}, {u"二"_qs, u"天地"_qs}} << 1;
+            << Lessons {{u"一"_qs, u"人口"_qs}, {u"空"_qs, QString()}, {u"二"_qs, u"天地"_qs}} << 1;
         QTest::newRow("content without title stops the list")
             << gbk(u"$人口\r\n二$天地\r\n")
-            << Lessons{{QString(), u"人口"_qs}, {u"二"_qs, u"天地"_qs}} << 0;
-        QTest::newRow("empty file") << QByteArray() << Lessons{} << 0;
+            << Lessons {{QString(), u"人口"_qs}, {u"二"_qs, u"天地"_qs}} << 0;
+        QTest::newRow("empty file") << QByteArray() << Lessons {} << 0;
     }
     void reads()
     {
@@ -150,8 +155,8 @@ private Q_SLOTS:
         table[2] = {u"三"_qs, u"手"_qs};
         table[99] = {u"末"_qs, u"尾"_qs};
         table.removeAt(1);
-        QCOMPARE(table.listedTitles(), (QStringList{u"一"_qs, u"三"_qs}));
-        QCOMPARE(table[98], (Lesson{u"末"_qs, u"尾"_qs}));
+        QCOMPARE(table.listedTitles(), (QStringList {u"一"_qs, u"三"_qs}));
+        QCOMPARE(table[98], (Lesson {u"末"_qs, u"尾"_qs}));
         QCOMPARE(table[99], Lesson());
         QVERIFY(SaveLessons(table, m_dir.path()));
         QCOMPARE(bytesOf(library()), gbk(u"一$人\r\n三$手\r\n"));
@@ -177,6 +182,44 @@ private Q_SLOTS:
         table[0] = {u"新"_qs, u"新"_qs};
         QVERIFY(SaveLessons(table, m_dir.path()));
         QCOMPARE(bytesOf(library()), gbk(u"新$新\r\n"));
+    }
+
+    // The template every new user starts from, once scripts/data.sh has generated it.
+    void generatedTemplateIsAWholeLibrary()
+    {
+        const QString path
+            = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(kTemplateFileName.toString());
+        if (!QFile::exists(path))
+            QSKIP("no generated template in the program folder (scripts/data.sh makes it)");
+        LessonTable table;
+        readLessonFile(table, path);
+        const int count = table.listedCount();
+        QVERIFY(count >= 20 && count <= 99);
+        QCOMPARE(table[count], Lesson()); // nothing hidden behind the listed lessons
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(StripBlanks(table[i].title), table[i].title);
+            QCOMPARE(StripBlanks(table[i].content), table[i].content);
+            QVERIFY(!table[i].content.contains(u'?'));
+        }
+        // Saving it untouched writes the same bytes: GBK, CR LF, nothing lost.
+        QVERIFY(writeLessonFile(table, library()));
+        QCOMPARE(bytesOf(library()), bytesOf(path));
+    }
+
+    void lessonsCommandListsWhatTheListsShow()
+    {
+        const QString tool = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_qs);
+        if (!QFileInfo(tool).isExecutable())
+            QSKIP("miroka-tool is not built");
+        put(gbk(u"一$人口\r\n诗$床前\n明月\r\n空$\r\n二$天地\r\n"));
+        QProcess process;
+        process.start(tool, {u"lessons"_qs, library()});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), u"0\t一\t2\n1\t诗\t5\n"_qs);
+        process.start(tool, {u"lessons"_qs, m_dir.filePath(u"missing.txt"_qs)});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 1);
     }
 };
 

@@ -1,7 +1,6 @@
-#include "users/characterrecords.h"
-
 #include "doubles/scriptedprompter.h"
 #include "language/pinyintable.h"
+#include "users/characterrecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,13 +18,16 @@ class FixtureLookup : public ReadingLookup
 public:
     QString defaultReading(QStringView c) const override
     {
-        static const QHash<QString, QString> readings{
-            {u"人"_qs, u"rén"_qs}, {u"大"_qs, u"dà"_qs}, {u"小"_qs, u"xiǎo"_qs},
+        static const QHash<QString, QString> readings {
+            {u"人"_qs, u"rén"_qs},  {u"大"_qs, u"dà"_qs}, {u"小"_qs, u"xiǎo"_qs},
             {u"天"_qs, u"tiān"_qs}, {u"地"_qs, u"dì"_qs}, {u"龘"_qs, u"dá"_qs},
-            {u"3"_qs, u"sān"_qs}, {u"a"_qs, u"A"_qs}, {u"$"_qs, u"měi"_qs}};
+            {u"3"_qs, u"sān"_qs},   {u"a"_qs, u"A"_qs},   {u"$"_qs, u"měi"_qs}};
         return readings.value(c.toString());
     }
-    bool isSyllable(QStringView c) const override { return c != u"龘" && !defaultReading(c).isEmpty(); }
+    bool isSyllable(QStringView c) const override
+    {
+        return c != u"龘" && !defaultReading(c).isEmpty();
+    }
 };
 
 QByteArray gbk(const QString &text)
@@ -66,7 +68,8 @@ private Q_SLOTS:
         QTest::newRow("both sets") << gbk(u"人大小$天地\r\n"_qs) << u"人大小"_qs << u"天地"_qs;
         QTest::newRow("empty record") << gbk(u"$\r\n"_qs) << QString() << QString();
         QTest::newRow("no $: all familiar") << gbk(u"人大\r\n"_qs) << u"人大"_qs << QString();
-        QTest::newRow("second line ignored") << gbk(u"人$天\r\n大$地\r\n"_qs) << u"人"_qs << u"天"_qs;
+        QTest::newRow("second line ignored")
+            << gbk(u"人$天\r\n大$地\r\n"_qs) << u"人"_qs << u"天"_qs;
         QTest::newRow("third piece ignored") << gbk(u"人$天$地\r\n"_qs) << u"人"_qs << u"天"_qs;
         QTest::newRow("spaces trimmed") << gbk(u"  人$天  \r\n"_qs) << u"人"_qs << u"天"_qs;
         QTest::newRow("empty first line") << gbk(u"\r\n人$天\r\n"_qs) << QString() << QString();
@@ -105,7 +108,8 @@ private Q_SLOTS:
         QTest::newRow("appended") << QString() << u"天"_qs << u"人"_qs << 1 << u"天人"_qs;
         QTest::newRow("new once only") << QString() << u"人天"_qs << u"人"_qs << 1 << u"人天"_qs;
         QTest::newRow("familiar") << u"大人"_qs << u"天"_qs << u"人"_qs << 0 << u"天"_qs;
-        QTest::newRow("in both sets counts as familiar") << u"人"_qs << u"人"_qs << u"人"_qs << 0 << u"人"_qs;
+        QTest::newRow("in both sets counts as familiar")
+            << u"人"_qs << u"人"_qs << u"人"_qs << 0 << u"人"_qs;
         QTest::newRow("comma") << QString() << QString() << u"，"_qs << 2 << QString();
         QTest::newRow("digit") << QString() << QString() << u"3"_qs << 2 << QString();
         QTest::newRow("letter") << QString() << QString() << u"a"_qs << 2 << QString();
@@ -152,7 +156,8 @@ private Q_SLOTS:
         if (character == u"啽")
             QVERIFY(!table.DefaultReading(character).isEmpty());
         CharacterRecords records;
-        QCOMPARE(int(records.ClassifyCharacter(character, TableLookup<PinyinTable>(table))), answer);
+        QCOMPARE(int(records.ClassifyCharacter(character, TableLookup<PinyinTable>(table))),
+                 answer);
         QCOMPARE(records.newCharacters(), answer == 1 ? character : QString());
     }
 
@@ -164,11 +169,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("direction");
         QTest::addColumn<QString>("familiarAfter");
         QTest::addColumn<QString>("freshAfter");
-        QTest::newRow("new to familiar") << QString() << u"人大"_qs << int(D::ToFamiliar) << u"人"_qs << u"大"_qs;
-        QTest::newRow("familiar to new") << u"小人大"_qs << u"天"_qs << int(D::ToNew) << u"小大"_qs << u"天人"_qs;
-        QTest::newRow("in neither, to new") << u"大"_qs << u"天"_qs << int(D::ToNew) << u"大"_qs << u"天人"_qs;
-        QTest::newRow("already familiar") << u"人"_qs << QString() << int(D::ToFamiliar) << u"人"_qs << QString();
-        QTest::newRow("first occurrence only") << QString() << u"人天人"_qs << int(D::ToFamiliar) << u"人"_qs << u"天人"_qs;
+        QTest::newRow("new to familiar")
+            << QString() << u"人大"_qs << int(D::ToFamiliar) << u"人"_qs << u"大"_qs;
+        QTest::newRow("familiar to new")
+            << u"小人大"_qs << u"天"_qs << int(D::ToNew) << u"小大"_qs << u"天人"_qs;
+        QTest::newRow("in neither, to new")
+            << u"大"_qs << u"天"_qs << int(D::ToNew) << u"大"_qs << u"天人"_qs;
+        QTest::newRow("already familiar")
+            << u"人"_qs << QString() << int(D::ToFamiliar) << u"人"_qs << QString();
+        QTest::newRow("first occurrence only")
+            << QString() << u"人天人"_qs << int(D::ToFamiliar) << u"人"_qs << u"天人"_qs;
     }
     void moves()
     {

@@ -5,7 +5,6 @@
 // characters; opencc turns them into simplified ones.
 
 #include "../common/commandregistry.h"
-
 #include "language/lessontable.h"
 #include "text/gbk.h"
 
@@ -15,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-
 #include <optional>
 
 namespace {
@@ -28,19 +26,15 @@ struct BasicLesson
 
 // Plain character lists a preschool child meets first: few strokes, everyday meaning.
 constexpr BasicLesson kBasics[] = {
-    {u"数字", u"一二三四五六七八九十"},
-    {u"大小多少", u"大小多少上下左右中"},
-    {u"身体", u"人口耳目手足头牙舌心"},
-    {u"家人", u"爸妈爷奶哥姐弟妹我你他"},
-    {u"自然", u"天地日月星山水火土石田"},
-    {u"天气", u"风云雨雪电雷冷热春夏秋冬"},
-    {u"动物", u"马牛羊鸡狗猫鱼鸟虫兔猪鸭"},
-    {u"植物", u"花草树木竹禾米瓜果叶"},
+    {u"数字", u"一二三四五六七八九十"},     {u"大小多少", u"大小多少上下左右中"},
+    {u"身体", u"人口耳目手足头牙舌心"},     {u"家人", u"爸妈爷奶哥姐弟妹我你他"},
+    {u"自然", u"天地日月星山水火土石田"},   {u"天气", u"风云雨雪电雷冷热春夏秋冬"},
+    {u"动物", u"马牛羊鸡狗猫鱼鸟虫兔猪鸭"}, {u"植物", u"花草树木竹禾米瓜果叶"},
 };
 
 struct Poem
 {
-    QStringView title;  // simplified, as the lesson title shows it
+    QStringView title; // simplified, as the lesson title shows it
     QStringView author; // simplified
     QStringView opening; // the first words as the package writes them, to find the poem
 };
@@ -73,13 +67,14 @@ constexpr Poem kPoems[] = {
 
 // Where a poem is looked for, in this order: the anthologies for children keep the versions
 // children learn (床前明月光, not the older 床前看月光), the complete Tang poems the rest.
-const QStringList kPoemFiles = {u"mengxue/tangshisanbaishou.json"_qs, u"mengxue/qianjiashi.json"_qs};
+const QStringList kPoemFiles
+    = {u"mengxue/tangshisanbaishou.json"_qs, u"mengxue/qianjiashi.json"_qs};
 
 struct Primer
 {
     QStringView title;
     QStringView file;
-    int pieces;             // lessons taken from the opening
+    int pieces; // lessons taken from the opening
     int paragraphsPerPiece; // the package's paragraphs that make one lesson
 };
 
@@ -93,7 +88,8 @@ constexpr Primer kPrimers[] = {
 // Variant forms the package keeps where children's books print the common character.
 constexpr std::pair<char16_t, char16_t> kCommonForms[] = {{u'茍', u'苟'}, {u'崐', u'昆'}};
 
-constexpr QStringView kNumerals[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九", u"十"};
+constexpr QStringView kNumerals[]
+    = {u"一", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九", u"十"};
 
 QString packageFolder()
 {
@@ -144,7 +140,8 @@ QList<QStringList> paragraphsOf(const QString &path)
 {
     QList<QStringList> out;
     if (auto doc = readJson(path))
-        collectParagraphs(doc->isArray() ? QJsonValue(doc->array()) : QJsonValue(doc->object()), out);
+        collectParagraphs(doc->isArray() ? QJsonValue(doc->array()) : QJsonValue(doc->object()),
+                          out);
     return out;
 }
 
@@ -281,7 +278,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     for (const BasicLesson &basic : kBasics)
         lessons.append({basic.title.toString(), basic.content.toString()});
     for (size_t i = 0; i < std::size(kPoems); ++i)
-        lessons.append({kPoems[i].title.toString() + u'-' + kPoems[i].author.toString(), simplified->at(qsizetype(i))});
+        lessons.append({kPoems[i].title.toString() + u'-' + kPoems[i].author.toString(),
+                        simplified->at(qsizetype(i))});
     for (qsizetype i = 0; i < primerTitles.size(); ++i)
         lessons.append({primerTitles[i], simplified->at(qsizetype(std::size(kPoems)) + i)});
 

@@ -4,7 +4,6 @@
 // with no familiar and no new characters yet, using the program folder's pinyin tables.
 
 #include "../common/commandregistry.h"
-
 #include "language/lessontable.h"
 #include "language/pinyintable.h"
 #include "text/gbk.h"
@@ -29,7 +28,8 @@ int lessons(const QStringList &args, QTextStream &out, QTextStream &err)
     readLessonFile(table, args[0]);
     const int count = table.listedCount();
     for (int i = 0; i < count; ++i)
-        out << i << '\t' << table[i].title << '\t' << Gbk::characters(table[i].content).size() << '\n';
+        out << i << '\t' << table[i].title << '\t' << Gbk::characters(table[i].content).size()
+            << '\n';
     return 0;
 }
 
