@@ -1,0 +1,344 @@
+#include "language/dictionary.h"
+#include "speech/assetcontainer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QList<Dictionary::CharacterRow> fixtureCharacters()
+{
+    return {
+        {u"好"_qs, {u"女"_qs, 6, u"好"_qs, u"vbg"_qs}},
+        {u"发"_qs, {u"又"_qs, 5, u"發髮"_qs, u"ntcy"_qs}},
+        {u"一"_qs, {u"一"_qs, 1, u"一"_qs, u"ggll"_qs}},
+        {u"乙"_qs, {u"乙"_qs, 1, u"乙"_qs, u"nnll"_qs}},
+        {u"人"_qs, {u"人"_qs, 2, u"人"_qs, u"wwww"_qs}},
+        {u"丁"_qs, {u"一"_qs, 2, u"丁"_qs, u"sgh"_qs}},
+        {u"孤"_qs, {u"子"_qs, 8, u"孤"_qs, u"brcy"_qs}}, // a character without words
+    };
+}
+
+// Eleven words with 好 in a table order that is not their length order, and some without it.
+QList<FoundWord> fixtureWords()
+{
+    return {
+        {u"好好学习"_qs, u"e1"_qs}, {u"你好"_qs, u"e2"_qs},     {u"人"_qs, u"e3"_qs},
+        {u"好人"_qs, u"e4"_qs},     {u"好吃懒做"_qs, u"e5"_qs}, {u"一发"_qs, u"e6"_qs},
+        {u"好一个"_qs, u"e7"_qs},   {u"最好"_qs, u"e8"_qs},     {u"好了伤疤忘了疼"_qs, u"e9"_qs},
+        {u"美好"_qs, u"e10"_qs},    {u"好像"_qs, u"e11"_qs},    {u"好不好"_qs, u"e12"_qs},
+        {u"丁一"_qs, u"e13"_qs},    {u"良好"_qs, u"e14"_qs},    {u"问好"_qs, u"e15"_qs},
+    };
+}
+
+const QStringList kHaoOrder = {u"你好"_qs,   u"好人"_qs,     u"最好"_qs,     u"美好"_qs,
+                               u"好像"_qs,   u"良好"_qs,     u"问好"_qs,     u"好一个"_qs,
+                               u"好不好"_qs, u"好好学习"_qs, u"好吃懒做"_qs, u"好了伤疤忘了疼"_qs};
+
+QStringList wordsOf(const QList<FoundWord> &rows)
+{
+    QStringList out;
+    for (const FoundWord &row : rows)
+        out.append(row.word);
+    return out;
+}
+
+} // namespace
+
+class TestDictionary : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    Dictionary m_dictionary;
+
+    QString freshCopy(const QString &name)
+    {
+        const QString copy = m_dir.filePath(name);
+        QFile::remove(copy);
+        QFile::copy(m_dir.filePath(u"fixture.sqlite"_qs), copy);
+        return copy;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(Dictionary::write(m_dir.filePath(u"fixture.sqlite"_qs), fixtureCharacters(),
+                                   fixtureWords(), &error),
+                 qPrintable(error));
+        QVERIFY(m_dictionary.open(freshCopy(u"index.htm"_qs)));
+    }
+
+    void details()
+    {
+        const auto hao = m_dictionary.details(u"好");
+        QVERIFY(hao);
+        QCOMPARE(hao->radical, u"女"_qs);
+        QCOMPARE(hao->strokes, 6);
+        QCOMPARE(hao->traditional, u"好"_qs);
+        QCOMPARE(hao->wubi, u"vbg"_qs);
+        QCOMPARE(m_dictionary.details(u"发")->traditional, u"發髮"_qs);
+        QVERIFY(!m_dictionary.details(u"我"));
+        QVERIFY(!m_dictionary.details(u""));
+    }
+
+    void wordsContainingTheCharacterShortestFirst()
+    {
+        int total = -1;
+        QCOMPARE(wordsOf(m_dictionary.findWords(u"好", -1, &total)), kHaoOrder);
+        QCOMPARE(total, 12);
+        QCOMPARE(wordsOf(m_dictionary.findWords(u"好", 3, &total)), kHaoOrder.mid(0, 3));
+        QCOMPARE(total, 12);
+        QCOMPARE(m_dictionary.findWords(u"好", 1).value(0).explanation, u"e2"_qs);
+        QVERIFY(m_dictionary.findWords(u"孤", -1, &total).isEmpty());
+        QCOMPARE(total, 0);
+    }
+
+    void indexAnswersAsTheScan_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const QString &c : {u"好"_qs, u"一"_qs, u"人"_qs, u"丁"_qs, u"发"_qs, u"了"_qs,
+                                 u"孤"_qs, u"学习"_qs})
+            QTest::newRow(c.toUtf8().constData()) << c;
+    }
+    void indexAnswersAsTheScan()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(wordsOf(m_dictionary.findWords(text)),
+                 wordsOf(m_dictionary.findWordsByScan(text)));
+    }
+
+    void searchedTextNeverChangesTheQuery_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quote") << u"'"_qs;
+        QTest::newRow("like wildcard") << u"%"_qs;
+        QTest::newRow("one-character wildcard") << u"_"_qs;
+        QTest::newRow("injection") << u"好' OR '1'='1"_qs;
+        QTest::newRow("statement") << u"'; DROP TABLE ci; --"_qs;
+    }
+    void searchedTextNeverChangesTheQuery()
+    {
+        QFETCH(QString, text);
+        QVERIFY(m_dictionary.findWords(text).isEmpty());
+        QVERIFY(!m_dictionary.details(text));
+        QCOMPARE(m_dictionary.findWords(u"好").size(), 12);
+    }
+
+    void strokeCharactersInTableOrder()
+    {
+        QCOMPARE(m_dictionary.FindStrokeCharacters(1), u"一乙"_qs);
+        QCOMPARE(m_dictionary.FindStrokeCharacters(2), u"人丁"_qs);
+        QCOMPARE(m_dictionary.FindStrokeCharacters(30), QString());
+    }
+
+    void displayLimits_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<QString>("count"); // empty: never edited
+        QTest::addColumn<int>("listed");
+        QTest::newRow("panel at start") << false << QString() << 2;
+        QTest::newRow("panel 5") << false << u"5"_qs << 6;
+        QTest::newRow("panel 0") << false << u"0"_qs << 1;
+        QTest::newRow("panel negative") << false << u"-4"_qs << 2;
+        QTest::newRow("panel not a number") << false << u"abc"_qs << 1;
+        QTest::newRow("panel more than found") << false << u"50"_qs << 12;
+        QTest::newRow("window at start") << true << QString() << 2;
+        QTest::newRow("window 5") << true << u"5"_qs << 5;
+        QTest::newRow("window 1") << true << u"1"_qs << 1;
+        QTest::newRow("window 0") << true << u"0"_qs << 2;
+        QTest::newRow("window 3 and text") << true << u"3个"_qs << 3;
+    }
+    void displayLimits()
+    {
+        QFETCH(bool, window);
+        QFETCH(QString, count);
+        QFETCH(int, listed);
+        WordView view(window ? WordView::Kind::Window : WordView::Kind::Panel);
+        if (!count.isNull())
+            view.setCountText(count);
+        QSignalSpy changed(&view, &WordView::changed);
+        m_dictionary.FindWords(u"好", view);
+        QCOMPARE(view.words(), kHaoOrder.mid(0, listed));
+        QCOMPARE(view.explanations().size(), listed);
+        // The count is all words found, not the ones listed.
+        QCOMPARE(view.caption(), u" 找到12个词语"_qs);
+        QCOMPARE(view.explanation(), u"e2"_qs);
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void elevenWordsAtTheStartLimit()
+    {
+        Dictionary eleven;
+        QList<FoundWord> words = fixtureWords();
+        words.removeIf([](const FoundWord &w) { return w.word == u"好了伤疤忘了疼"_qs; });
+        const QString path = m_dir.filePath(u"eleven.sqlite"_qs);
+        QVERIFY(Dictionary::write(path, fixtureCharacters(), words));
+        QVERIFY(eleven.open(path));
+        WordView panel(WordView::Kind::Panel);
+        eleven.FindWords(u"好", panel);
+        QCOMPARE(panel.words().size(), 2);
+        QCOMPARE(panel.caption(), u" 找到11个词语"_qs);
+    }
+
+    void notFoundKeepsTheCaption()
+    {
+        WordView view(WordView::Kind::Window);
+        m_dictionary.FindWords(u"好", view);
+        m_dictionary.FindWords(u"孤", view);
+        QVERIFY(view.words().isEmpty());
+        QCOMPARE(view.explanation(), u"没有找到!"_qs);
+        QCOMPARE(view.caption(), u" 找到12个词语"_qs);
+    }
+
+    void popupWords()
+    {
+        QCOMPARE(m_dictionary.popupWords(u"好"), kHaoOrder.mid(0, 6).join(QString()));
+        QCOMPARE(m_dictionary.popupWords(u"丁"), u"丁一"_qs);
+        QCOMPARE(m_dictionary.popupWords(u"孤"), QString());
+    }
+
+    void showCharacterDetails()
+    {
+        std::array<QString, 4> labels;
+        WordView words(WordView::Kind::Window);
+        // Dictionary off: only the details.
+        m_dictionary.ShowCharacterDetails(u"好", labels, nullptr);
+        QCOMPARE(labels, (std::array<QString, 4>{u"女"_qs, u"6"_qs, u"好"_qs, u"vbg"_qs}));
+        // Dictionary on: the words too.
+        m_dictionary.ShowCharacterDetails(u"发", labels, &words);
+        QCOMPARE(labels[2], u"發髮"_qs);
+        QCOMPARE(words.words(), QStringList{u"一发"_qs});
+        // A character without a row, or not a Chinese character: everything cleared.
+        for (QStringView c : {u"我", u"a", u"，", u""}) {
+            m_dictionary.ShowCharacterDetails(u"好", labels, &words);
+            m_dictionary.ShowCharacterDetails(c, labels, &words);
+            QCOMPARE(labels, (std::array<QString, 4>{}));
+            QVERIFY(words.words().isEmpty());
+            QVERIFY(words.explanation().isEmpty());
+        }
+    }
+
+    void listClicks()
+    {
+        WordView view(WordView::Kind::Window);
+        view.setCountText(u"3");
+        m_dictionary.FindWords(u"好", view);
+        QCOMPARE(view.click(1, true), u"好人"_qs);
+        QCOMPARE(view.explanation(), u"e4"_qs);
+        QCOMPARE(view.click(-1, true), QString());
+        // Any other button: all listed words as one text, and the selected one's explanation.
+        QCOMPARE(view.click(2, false), u"你好好人最好"_qs);
+        QCOMPARE(view.explanation(), u"e8"_qs);
+        QCOMPARE(view.click(-1, false), u"你好好人最好"_qs);
+    }
+
+    void wordInput_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("lookedUp"); // empty: the box is cleared
+        QTest::newRow("one character") << u"好"_qs << u"好"_qs;
+        QTest::newRow("two characters: the second") << u"你好"_qs << u"好"_qs;
+        QTest::newRow("spaces around") << u" 好 "_qs << u"好"_qs;
+        QTest::newRow("open bracket") << u"【"_qs << QString();
+        QTest::newRow("close bracket after a character") << u"好】"_qs << QString();
+        QTest::newRow("letter") << u"a"_qs << QString();
+        QTest::newRow("punctuation") << u"好。"_qs << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void wordInput()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, lookedUp);
+        QCOMPARE(WordView::inputCharacter(typed), lookedUp);
+    }
+
+    void speakFoundWords()
+    {
+        WordView panel(WordView::Kind::Panel), window(WordView::Kind::Window);
+        m_dictionary.FindWords(u"好", panel);
+        m_dictionary.FindWords(u"丁", window);
+        panel.setAutoPlay(true);
+        window.setAutoPlay(true);
+        QCOMPARE(foundWordsToSpeak(true, true, true, panel, &window), u"你好好人"_qs);
+        QCOMPARE(foundWordsToSpeak(true, true, false, panel, &window), u"丁一"_qs);
+        QCOMPARE(foundWordsToSpeak(false, true, false, panel, &window), QString());
+        QCOMPARE(foundWordsToSpeak(true, false, true, panel, &window), QString());
+        panel.setAutoPlay(false);
+        QCOMPARE(foundWordsToSpeak(true, true, true, panel, nullptr), QString());
+        window.setAutoPlay(false);
+        QCOMPARE(foundWordsToSpeak(true, true, false, panel, &window), QString());
+    }
+
+    void closedOrBrokenDatabaseFindsNothing()
+    {
+        Dictionary closed;
+        QVERIFY(!closed.isOpen());
+        QVERIFY(closed.findWords(u"好").isEmpty());
+        QVERIFY(!closed.details(u"好"));
+        QCOMPARE(closed.FindStrokeCharacters(1), QString());
+        WordView view(WordView::Kind::Panel);
+        closed.FindWords(u"好", view);
+        QCOMPARE(view.explanation(), u"没有找到!"_qs);
+
+        const QString notADatabase = m_dir.filePath(u"garbage"_qs);
+        QFile f(notADatabase);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+        f.close();
+        QVERIFY(!closed.open(notADatabase));
+        QVERIFY(!closed.open(m_dir.filePath(u"missing"_qs)));
+        QVERIFY(!closed.isOpen());
+    }
+
+    void closeDeletesTheWorkingCopy()
+    {
+        Dictionary dictionary;
+        const QString copy = freshCopy(u"copy.htm"_qs);
+        QVERIFY(dictionary.open(copy));
+        QVERIFY(dictionary.findWords(u"好").size() == 12);
+        dictionary.close();
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(!dictionary.isOpen());
+        QVERIFY(dictionary.findWords(u"好").isEmpty());
+    }
+
+    void generatedDatabase()
+    {
+        // The database the generator made from the packages, when the program folder has it.
+        const QString container = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"ciyu"_qs);
+        if (!QFile::exists(container))
+            QSKIP("no database in the program folder (run scripts/data.sh)");
+        QTemporaryDir work;
+        QVERIFY(AssetContainer::ExtractContainer(container, work.path(), u"index.htm"_qs,
+                                                 AssetContainer::kDefaultKey));
+        Dictionary real;
+        QVERIFY(real.open(QDir(work.path()).filePath(u"index.htm"_qs)));
+        const auto hao = real.details(u"好");
+        QVERIFY(hao);
+        QCOMPARE(hao->radical, u"女"_qs);
+        QCOMPARE(hao->strokes, 6);
+        QCOMPARE(hao->wubi, u"vbg"_qs);
+        QCOMPARE(real.details(u"细")->radical, u"纟"_qs);
+        QCOMPARE(real.details(u"细")->traditional, u"細"_qs);
+        QCOMPARE(real.details(u"永")->strokes, 5);
+        // One-stroke characters start with the common ones.
+        QVERIFY(real.FindStrokeCharacters(1).startsWith(u"一乙"_qs));
+        for (QStringView c : {u"好", u"永", u"的", u"鼎", u"孩"}) {
+            int total = 0;
+            const QList<FoundWord> first = real.findWords(c, 20, &total);
+            QVERIFY(total > 0);
+            QCOMPARE(wordsOf(first), wordsOf(real.findWordsByScan(c, 20)));
+            for (qsizetype i = 1; i < first.size(); ++i)
+                QVERIFY(first[i - 1].word.size() <= first[i].word.size());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDictionary)
+#include "tst_dictionary.moc"

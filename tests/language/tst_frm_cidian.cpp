@@ -1,0 +1,227 @@
+#include "doubles/scriptedprompter.h"
+#include "language/frm_cidian.h"
+#include "platform/privatetempfolder.h"
+#include "speech/assetcontainer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFrmCidian : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_program;
+    PrivateTempFolder m_temp;
+    Dictionary m_dictionary;
+    ScriptedPrompter m_prompter;
+
+    static QList<FoundWord> words()
+    {
+        QList<FoundWord> rows;
+        const QStringList list = {u"好人"_qs, u"你好"_qs, u"好像"_qs, u"良好"_qs, u"美好"_qs,
+                                  u"问好"_qs, u"好一个"_qs, u"好好学习"_qs};
+        for (const QString &w : list)
+            rows.append({w, u"释"_qs + w});
+        return rows;
+    }
+    static void typeInto(QLineEdit *box, const QString &text)
+    {
+        // What typing does, a character at a time (QTest types ASCII keys only).
+        box->clear();
+        QString typed;
+        for (QChar c : text) {
+            typed = box->text() + c;
+            box->setText(typed);
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString built = m_program.filePath(u"built.sqlite"_qs);
+        QVERIFY(Dictionary::write(built, {{u"好"_qs, {u"女"_qs, 6, u"好"_qs, u"vbg"_qs}}}, words()));
+        QVERIFY(AssetContainer::writeContainerFromFile(m_program.filePath(u"ciyu"_qs), built,
+                                                       AssetContainer::kDefaultKey));
+        QFile::remove(built);
+        QVERIFY(OpenDictionary(m_dictionary, m_program.path(), m_temp, AssetContainer::kDefaultKey,
+                               m_prompter, u"Miroka"_qs));
+        QVERIFY(m_prompter.boxes.isEmpty());
+    }
+
+    void openDictionaryWorksOnAPrivateCopyAndCloseDeletesIt()
+    {
+        const QString copy = m_temp.filePath(u"index.htm"_qs);
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(PrivateTempFolder::isPrivateFolder(m_temp.path()));
+        QVERIFY(!m_temp.path().startsWith(m_program.path()));
+        Dictionary second;
+        PrivateTempFolder otherTemp;
+        QVERIFY(OpenDictionary(second, m_program.path(), otherTemp, AssetContainer::kDefaultKey,
+                               m_prompter, u"Miroka"_qs));
+        QVERIFY(QFile::exists(otherTemp.filePath(u"index.htm"_qs)));
+        second.close();
+        QVERIFY(!QFile::exists(otherTemp.filePath(u"index.htm"_qs)));
+    }
+
+    void missingDatabaseShowsTheErrorBox()
+    {
+        QTemporaryDir empty;
+        Dictionary dictionary;
+        PrivateTempFolder temp;
+        ScriptedPrompter prompter;
+        QVERIFY(!OpenDictionary(dictionary, empty.path(), temp, AssetContainer::kDefaultKey,
+                                prompter, u"Miroka"_qs));
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes[0].text,
+                 u"★数据文件不存在，或者被占用，请重新下载！\r\n\r\n"
+                 "★如果是数据文件被占用，请关闭打开数据文件的程序在启动本程序！"_qs);
+        QCOMPARE(prompter.boxes[0].title, u"Miroka错误！"_qs);
+        QCOMPARE(prompter.boxes[0].icon, Prompter::Icon::Error);
+        QVERIFY(!dictionary.isOpen());
+        QVERIFY(dictionary.findWords(u"好").isEmpty());
+    }
+
+    void dockPosition_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QPoint>("expected");
+        const int w = 260;
+        // Screen 0..1279: the window goes right when more than its width is free there.
+        QTest::newRow("room on the right") << QRect(100, 50, 600, 400) << QPoint(700, 50);
+        QTest::newRow("exactly its width free: left")
+            << QRect(1279 - w - 600 + 1, 80, 600, 400) << QPoint(1279 - w - 600 + 1 - w, 80);
+        QTest::newRow("one pixel more: right")
+            << QRect(1279 - w - 600, 80, 600, 400) << QPoint(1279 - w, 80);
+        QTest::newRow("main at the right edge") << QRect(680, 0, 600, 400) << QPoint(420, 0);
+    }
+    void dockPosition()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QPoint, expected);
+        QCOMPARE(frm_cidian::dockPosition(main, QRect(0, 0, 1280, 1024), 260), expected);
+    }
+
+    void fullScreenLayoutAndColours()
+    {
+        QCOMPARE(frm_cidian::pictureLeft(460, 300, true), 20);
+        QCOMPARE(frm_cidian::pictureLeft(460, 300, false), 170);
+        QCOMPARE(frm_cidian::switchColour(true), QColor(u"#00FFFF"_qs));
+        QCOMPARE(frm_cidian::switchColour(false), QColor(Qt::white));
+    }
+
+    void followsTheMainWindow()
+    {
+        QWidget main;
+        main.setWindowTitle(u"formmain"_qs);
+        main.resize(300, 200);
+        main.move(40, 30);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        frm_cidian window(m_dictionary);
+        window.openBeside(&main, u"Miroka"_qs);
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isDocked());
+        QCOMPARE(window.windowTitle(), u"Miroka-汉语词典"_qs);
+        const QRect screen = main.screen()->geometry();
+        auto expected = [&] {
+            return frm_cidian::dockPosition(main.frameGeometry(), screen,
+                                            window.frameGeometry().width());
+        };
+        QTRY_COMPARE(window.pos(), expected());
+        QCOMPARE(window.pos().x(), main.frameGeometry().right() + 1);
+        // Moving the main window moves the dictionary with it, to the left when the right is full.
+        main.move(screen.right() - main.frameGeometry().width() - 10, 60);
+        QTRY_COMPARE(window.pos(), expected());
+        QCOMPARE(window.pos().x(), main.frameGeometry().left() - window.frameGeometry().width());
+        QCOMPARE(window.pos().y(), main.frameGeometry().top());
+    }
+
+    void closingByItselfClearsTheSwitch()
+    {
+        QWidget main;
+        frm_cidian window(m_dictionary);
+        QSignalSpy closed(&window, &frm_cidian::closedByUser);
+        window.openBeside(&main, u"Miroka"_qs);
+        window.closeFromSwitch();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(closed.size(), 0);
+        window.openBeside(&main, u"Miroka"_qs);
+        window.close();
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!window.isDocked());
+    }
+
+    void looksUpTypedCharacters()
+    {
+        frm_cidian window(m_dictionary);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.Text3->text(), u"2"_qs);
+        QCOMPARE(window.Text2->height(), window.List1->height());
+        typeInto(window.Text1, u"好"_qs);
+        QCOMPARE(window.List1->count(), 2);
+        window.Text3->setText(u"5"_qs);
+        typeInto(window.Text1, u"你好"_qs); // the last character is looked up
+        QCOMPARE(window.List1->count(), 5);
+        QCOMPARE(window.List1->item(0)->text(), u"好人"_qs);
+        QCOMPARE(window.List1->item(4)->text(), u"美好"_qs);
+        QCOMPARE(window.ciyu->text(), u" 找到8个词语"_qs);
+        QCOMPARE(window.Text2->toPlainText(), u"释好人"_qs);
+        // Not found: the explanation says so, the list empties, the caption stays.
+        typeInto(window.Text1, u"孤"_qs);
+        QCOMPARE(window.List1->count(), 0);
+        QCOMPARE(window.Text2->toPlainText(), u"没有找到!"_qs);
+        QCOMPARE(window.ciyu->text(), u" 找到8个词语"_qs);
+        // A bracket or a letter empties the input box.
+        typeInto(window.Text1, u"【"_qs);
+        QCOMPARE(window.Text1->text(), QString());
+        typeInto(window.Text1, u"x"_qs);
+        QCOMPARE(window.Text1->text(), QString());
+
+        const QString shots = qEnvironmentVariable("MIROKA_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            typeInto(window.Text1, u"好"_qs);
+            window.grab().save(QDir(shots).filePath(u"frm_cidian.png"_qs));
+        }
+    }
+
+    void listClicksSpeak()
+    {
+        frm_cidian window(m_dictionary);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Text3->setText(u"3"_qs);
+        typeInto(window.Text1, u"好"_qs);
+        QCOMPARE(window.List1->count(), 3);
+        QSignalSpy speak(&window, &frm_cidian::speakRequested);
+        const QPoint second = window.List1->visualItemRect(window.List1->item(1)).center();
+        QTest::mouseClick(window.List1->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(speak.size(), 1);
+        QCOMPARE(speak.takeFirst().at(0).toString(), u"你好"_qs);
+        QCOMPARE(window.Text2->toPlainText(), u"释你好"_qs);
+        QTest::mouseClick(window.List1->viewport(), Qt::RightButton, {}, second);
+        QCOMPARE(speak.size(), 1);
+        QCOMPARE(speak.takeFirst().at(0).toString(), u"好人你好好像"_qs);
+    }
+
+    void autoPlayBox()
+    {
+        frm_cidian window(m_dictionary);
+        QCOMPARE(window.zidong_ci->text(), u"自动播放词语"_qs);
+        QVERIFY(!window.view().autoPlay());
+        window.zidong_ci->setChecked(true);
+        QVERIFY(window.view().autoPlay());
+    }
+};
+
+QTEST_MAIN(TestFrmCidian)
+#include "tst_frm_cidian.moc"
