@@ -1,0 +1,129 @@
+// Word lookups, details and stroke lists on the generated database (the container "ciyu" of the
+// program folder, which scripts/data.sh makes), and the cost of opening it at start-up.
+
+#include "language/dictionary.h"
+#include "speech/assetcontainer.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString container()
+{
+    return QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(Dictionary::kContainerName.toString());
+}
+
+const Dictionary *dictionary()
+{
+    static QTemporaryDir work;
+    static Dictionary d;
+    static const bool open = AssetContainer::ExtractContainer(container(), work.path(),
+                                                              u"index.htm"_qs,
+                                                              AssetContainer::kDefaultKey)
+        && d.open(QDir(work.path()).filePath(u"index.htm"_qs));
+    return open ? &d : nullptr;
+}
+
+// Characters from the one with the most words to a rare one.
+const QStringList kCharacters = {u"一"_qs, u"不"_qs, u"人"_qs, u"的"_qs, u"好"_qs,
+                                 u"永"_qs, u"鼎"_qs, u"孩"_qs, u"犇"_qs, u"龘"_qs};
+
+// FindWords as the dictionary window runs it: the count and the first L + 1 words.
+void BM_FindWordsWindow(benchmark::State &state)
+{
+    const Dictionary *d = dictionary();
+    if (!d) {
+        state.SkipWithError("no database in the program folder");
+        return;
+    }
+    WordView view(WordView::Kind::Window);
+    view.setCountText(QString::number(state.range(0)));
+    for (auto _ : state)
+        for (const QString &c : kCharacters)
+            d->FindWords(c, view);
+    state.counters["per_lookup"]
+        = benchmark::Counter(double(state.iterations()) * double(kCharacters.size()),
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindWordsWindow)->Arg(2)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// Every word of the character with the most words (一).
+void BM_FindAllWordsOfYi(benchmark::State &state)
+{
+    const Dictionary *d = dictionary();
+    if (!d) {
+        state.SkipWithError("no database in the program folder");
+        return;
+    }
+    qsizetype rows = 0;
+    for (auto _ : state)
+        rows = d->findWords(u"一").size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_FindAllWordsOfYi)->Unit(benchmark::kMillisecond);
+
+// The words query as first written, a scan of the whole word table: what the index saves.
+void BM_FindWordsByScan(benchmark::State &state)
+{
+    const Dictionary *d = dictionary();
+    if (!d) {
+        state.SkipWithError("no database in the program folder");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d->findWordsByScan(u"好", 3));
+}
+BENCHMARK(BM_FindWordsByScan)->Unit(benchmark::kMillisecond);
+
+void BM_Details(benchmark::State &state)
+{
+    const Dictionary *d = dictionary();
+    if (!d) {
+        state.SkipWithError("no database in the program folder");
+        return;
+    }
+    for (auto _ : state)
+        for (const QString &c : kCharacters)
+            benchmark::DoNotOptimize(d->details(c));
+    state.counters["per_lookup"]
+        = benchmark::Counter(double(state.iterations()) * double(kCharacters.size()),
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Details)->Unit(benchmark::kMicrosecond);
+
+void BM_FindStrokeCharacters(benchmark::State &state)
+{
+    const Dictionary *d = dictionary();
+    if (!d) {
+        state.SkipWithError("no database in the program folder");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d->FindStrokeCharacters(int(state.range(0))));
+}
+BENCHMARK(BM_FindStrokeCharacters)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Start-up: extracting the container and opening the database.
+void BM_OpenDictionary(benchmark::State &state)
+{
+    QTemporaryDir work;
+    for (auto _ : state) {
+        Dictionary d;
+        const bool ok = AssetContainer::ExtractContainer(container(), work.path(),
+                                                         u"index.htm"_qs,
+                                                         AssetContainer::kDefaultKey)
+            && d.open(QDir(work.path()).filePath(u"index.htm"_qs));
+        if (!ok) {
+            state.SkipWithError("no database in the program folder");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,2 @@
+miroka_add_bench(bench_dictionary SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_dictionary.cpp
+                 LIBS miroka_language miroka_speech)
