@@ -1,0 +1,100 @@
+#include "platform/localinstancechannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Two real instances of the program: the newer start tells the older one to end, and the older
+// one shuts itself down while the newer one goes on.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_program;
+    QString m_runtime;
+
+    static void put(const QString &p, const QByteArray &b)
+    {
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+
+    void start(QProcess &process)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        env.insert(u"HOME"_qs, m_dir.filePath(u"home"_qs));
+        env.insert(u"XDG_RUNTIME_DIR"_qs, m_runtime);
+        env.remove(u"XDG_CONFIG_HOME"_qs);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(m_program + u"/miroka"_qs, { u"-k"_qs });
+        QVERIFY(process.waitForStarted());
+    }
+
+    static void stop(QProcess &process)
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_program = m_dir.filePath(u"program"_qs);
+        m_runtime = m_dir.filePath(u"run"_qs);
+        QVERIFY(QDir().mkpath(m_program));
+        QVERIFY(QDir().mkpath(m_runtime));
+        QFile::setPermissions(m_runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
+        QVERIFY(QFile::copy(QStringLiteral(MIROKA_EXECUTABLE), m_program + u"/miroka"_qs));
+        put(m_program + u"/xuehanzi.jpg"_qs, "lesson$text\r\n");
+        put(m_program + u"/user/user.ini"_qs, "Tom-secret\r\n");
+    }
+
+    void newestStartWins()
+    {
+        const QString socket = m_runtime + u"/Miroka|formmain"_qs;
+        QProcess older, newer;
+        start(older);
+        // The older instance serves the channel once its main window has loaded (after the
+        // ten-second start-up overlay).
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
+        QCOMPARE(older.state(), QProcess::Running);
+
+        start(newer);
+        const bool olderEnded = older.waitForFinished(60000);
+        if (!olderEnded)
+            stop(older);
+        QVERIFY(olderEnded);
+        QCOMPARE(older.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(older.exitCode(), 0);
+        QCOMPARE(newer.state(), QProcess::Running);
+
+        // The channel now leads to the newer instance, which ends the same way.
+        LocalInstanceChannel channel(m_runtime);
+        QVERIFY(channel.send(u"Miroka|formmain"_qs, u"TOend"_qs));
+        const bool newerEnded = newer.waitForFinished(30000);
+        if (!newerEnded)
+            stop(newer);
+        QVERIFY(newerEnded);
+        QCOMPARE(newer.exitCode(), 0);
+
+        // Both logged in as the first user without asking; nothing of his was lost.
+        QVERIFY(QFileInfo(m_program + u"/user/Tom/hanzi.txt"_qs).isFile());
+        QFile ini(m_program + u"/user/user.ini"_qs);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), QByteArray("Tom-secret\r\n"));
+        QVERIFY(QFileInfo(m_dir.filePath(u"home/.config/autostart/Miroka.desktop"_qs)).isFile());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
