@@ -1,8 +1,11 @@
 #include "platform/localinstancechannel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,7 +21,21 @@ LocalInstanceChannel::LocalInstanceChannel(QString socketFolder)
 {
 }
 
-LocalInstanceChannel::~LocalInstanceChannel() = default;
+LocalInstanceChannel::~LocalInstanceChannel()
+{
+    // Closing a server removes the socket file by its name. Once a newer instance has taken the
+    // name over, that file is the newer one's: leave it, and let the process end close ours.
+    if (m_server && !stillOwnsSocketFile())
+        (void)m_server.release();
+}
+
+bool LocalInstanceChannel::stillOwnsSocketFile() const
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0)
+        return false;
+    return quint64(info.st_dev) == m_device && quint64(info.st_ino) == m_inode;
+}
 
 QString LocalInstanceChannel::defaultSocketFolder()
 {
@@ -43,6 +60,12 @@ bool LocalInstanceChannel::serve(const QString &topic, Handler handler)
     QLocalServer::removeServer(path);
     if (!m_server->listen(path))
         return false;
+    m_path = path;
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        m_device = quint64(info.st_dev);
+        m_inode = quint64(info.st_ino);
+    }
     QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] {
         while (QLocalSocket *peer = m_server->nextPendingConnection()) {
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);

@@ -26,7 +26,12 @@ public:
     static QString defaultSocketFolder();
 
 private:
+    bool stillOwnsSocketFile() const;
+
     QString m_folder;
+    QString m_path;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
     std::unique_ptr<QLocalServer> m_server;
     Handler m_handler;
 };

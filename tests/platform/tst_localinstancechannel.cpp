@@ -36,14 +36,20 @@ private Q_SLOTS:
     void theNewestServerWins()
     {
         QTemporaryDir dir;
-        LocalInstanceChannel older(dir.path()), newer(dir.path()), client(dir.path());
+        auto older = std::make_unique<LocalInstanceChannel>(dir.path());
+        LocalInstanceChannel newer(dir.path()), client(dir.path());
         QStringList olderGot, newerGot;
-        QVERIFY(older.serve(kTopic, [&](const QString &c) { olderGot.append(c); }));
+        QVERIFY(older->serve(kTopic, [&](const QString &c) { olderGot.append(c); }));
         QVERIFY(newer.serve(kTopic, [&](const QString &c) { newerGot.append(c); }));
         QVERIFY(client.send(kTopic, u"TOshow"_qs));
         QTRY_COMPARE(newerGot, QStringList{ u"TOshow"_qs });
         QTest::qWait(50);
         QVERIFY(olderGot.isEmpty());
+
+        // The older one ending must not take the newer one's socket with it.
+        older.reset();
+        QVERIFY(client.send(kTopic, u"TOend"_qs));
+        QTRY_COMPARE(newerGot.size(), 2);
     }
 
     // A crashed instance leaves its socket file behind; the next start still serves.
