@@ -255,6 +255,7 @@ private Q_SLOTS:
     {
         m_state.users.append({ u"Ann"_qs, {} });
         m_state.userFolder = user(u"Ann"_qs);
+        QDir().mkpath(m_state.userFolder);
         formmain main(m_state, services(), m_program, QString());
         main.load();
         main.show();
