@@ -419,13 +419,19 @@ void formmain::LoadUserSettings()
 
 // Language data, lessons and records.
 void formmain::LoadPolyphonicWords() { }
-void formmain::LoadRecords() { }
+void formmain::LoadRecords()
+{
+    m_state.records.LoadRecords(m_state.userFolder);
+}
 bool formmain::SaveRecords()
 {
     return true;
 }
 void formmain::LoadPinyinTable() { }
-void formmain::LoadLessons() { }
+void formmain::LoadLessons()
+{
+    ::LoadLessons(m_state.lessons, m_state.userFolder);
+}
 
 // The learning area and playing.
 void formmain::CreateAnimationView() { }

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "language/lessontable.h"
 #include "settings/settingsrecord.h"
+#include "users/characterrecords.h"
 #include "users/usertable.h"
 
 #include <QList>
 #include <QString>
-
-struct Lesson
-{
-    QString title;
-    QString content;
-};
 
 // The screen's mode as captured at login: restored after the full-screen desk changed it.
 struct DisplayModeRecord
@@ -57,9 +53,8 @@ struct RunState
     bool speechBusy = false;
     bool femaleVoice = false;
     bool popupSwitch = true;
-    QList<Lesson> lessons;
-    QString familiarSet;
-    QString newSet;
+    LessonTable lessons;
+    CharacterRecords records; // the familiar and the new set
     DisplayModeRecord displayMode;
     bool map3d = false;
     QString saveErrorMessage;
