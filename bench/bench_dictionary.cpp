@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -20,9 +19,9 @@ const Dictionary *dictionary()
 {
     static QTemporaryDir work;
     static Dictionary d;
-    static const bool open = AssetContainer::ExtractContainer(container(), work.path(),
-                                                              u"index.htm"_qs,
-                                                              AssetContainer::kDefaultKey)
+    static const bool open
+        = AssetContainer::ExtractContainer(container(), work.path(), u"index.htm"_qs,
+                                           AssetContainer::kDefaultKey)
         && d.open(QDir(work.path()).filePath(u"index.htm"_qs));
     return open ? &d : nullptr;
 }
@@ -112,8 +111,7 @@ void BM_OpenDictionary(benchmark::State &state)
     QTemporaryDir work;
     for (auto _ : state) {
         Dictionary d;
-        const bool ok = AssetContainer::ExtractContainer(container(), work.path(),
-                                                         u"index.htm"_qs,
+        const bool ok = AssetContainer::ExtractContainer(container(), work.path(), u"index.htm"_qs,
                                                          AssetContainer::kDefaultKey)
             && d.open(QDir(work.path()).filePath(u"index.htm"_qs));
         if (!ok) {

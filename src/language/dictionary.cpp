@@ -38,9 +38,7 @@ bool isOneCharacter(QStringView text)
 
 // ---- WordView
 
-WordView::WordView(Kind kind, QObject *parent)
-    : QObject(parent)
-    , m_kind(kind)
+WordView::WordView(Kind kind, QObject *parent) : QObject(parent), m_kind(kind)
 {
 }
 
@@ -228,8 +226,9 @@ bool Dictionary::open(const QString &databaseFile)
             ok = ok && query->prepare(sql);
         };
         prepare(m_details, u"SELECT 部首, 笔画, 繁体, 五笔 FROM zi WHERE 汉字 = ?"_qs);
-        prepare(m_words, u"SELECT ci.词语, ci.解释 FROM ci_zi JOIN ci ON ci.rowid = ci_zi.ci "
-                         "WHERE ci_zi.zi = ? ORDER BY ci_zi.len, ci_zi.ci LIMIT ?"_qs);
+        prepare(m_words,
+                u"SELECT ci.词语, ci.解释 FROM ci_zi JOIN ci ON ci.rowid = ci_zi.ci "
+                "WHERE ci_zi.zi = ? ORDER BY ci_zi.len, ci_zi.ci LIMIT ?"_qs);
         prepare(m_count, u"SELECT count(*) FROM ci_zi WHERE zi = ?"_qs);
         prepare(m_strokes, u"SELECT 汉字 FROM zi WHERE 笔画 = ? ORDER BY rowid"_qs);
         m_file = databaseFile;
@@ -273,8 +272,8 @@ std::optional<CharacterDetails> Dictionary::details(QStringView character) const
     m_details->bindValue(0, character.toString());
     std::optional<CharacterDetails> row;
     if (m_details->exec() && m_details->next()) {
-        row = CharacterDetails{m_details->value(0).toString(), m_details->value(1).toInt(),
-                               m_details->value(2).toString(), m_details->value(3).toString()};
+        row = CharacterDetails {m_details->value(0).toString(), m_details->value(1).toInt(),
+                                m_details->value(2).toString(), m_details->value(3).toString()};
     }
     m_details->finish();
     return row;

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <array>
 #include <memory>
 #include <optional>
@@ -15,16 +14,16 @@ class QSqlQuery;
 // One row of the character table.
 struct CharacterDetails
 {
-    QString radical;     // 部首
-    int strokes = 0;     // 笔画
+    QString radical; // 部首
+    int strokes = 0; // 笔画
     QString traditional; // 繁体
-    QString wubi;        // 五笔
+    QString wubi; // 五笔
 };
 
 // One row of the word table.
 struct FoundWord
 {
-    QString word;        // 词语
+    QString word; // 词语
     QString explanation; // 解释
 };
 
@@ -52,7 +51,7 @@ public:
 
     const QStringList &words() const { return m_words; }
     const QStringList &explanations() const { return m_explanations; }
-    QString caption() const { return m_caption; }         // ciyu
+    QString caption() const { return m_caption; } // ciyu
     QString explanation() const { return m_explanation; } // t_ci_jx / Text2
     QString allWords() const { return m_words.join(QString()); }
 

@@ -22,9 +22,7 @@ constexpr int kListHeight = 160;
 }
 
 frm_cidian::frm_cidian(const Dictionary &dictionary, QWidget *parent)
-    : QWidget(parent, Qt::Window)
-    , m_dictionary(dictionary)
-    , m_view(WordView::Kind::Window)
+    : QWidget(parent, Qt::Window), m_dictionary(dictionary), m_view(WordView::Kind::Window)
 {
     setObjectName(u"frm_cidian"_qs);
     setWindowTitle(kTitle.toString());
@@ -149,12 +147,12 @@ void frm_cidian::keepDocked()
 {
     if (!m_mainWindow)
         return;
-    const QScreen *screen = m_mainWindow->screen() ? m_mainWindow->screen()
-                                                   : QGuiApplication::primaryScreen();
+    const QScreen *screen
+        = m_mainWindow->screen() ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QPoint at = dockPosition(m_mainWindow->frameGeometry(), screen->geometry(),
-                                   frameGeometry().width());
+    const QPoint at
+        = dockPosition(m_mainWindow->frameGeometry(), screen->geometry(), frameGeometry().width());
     if (pos() != at)
         move(at);
 }

@@ -56,8 +56,8 @@ public:
     QListWidget *List1 = nullptr;
     QLabel *ciyu = nullptr;
     QPlainTextEdit *Text2 = nullptr; // explanation
-    QLineEdit *Text1 = nullptr;      // input
-    QLineEdit *Text3 = nullptr;      // display count
+    QLineEdit *Text1 = nullptr; // input
+    QLineEdit *Text3 = nullptr; // display count
     QCheckBox *zidong_ci = nullptr;
     QTimer Timer1; // keeps the window docked
 

@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-
 #include <cmath>
 
 namespace {
@@ -40,11 +39,20 @@ std::optional<QPainterPath> parseSvgPath(QStringView text)
         const char c = char(command.toUpper().unicode());
         int arity = 0;
         switch (c) {
-        case 'M': case 'L': arity = 2; break;
-        case 'Q': arity = 4; break;
-        case 'C': arity = 6; break;
-        case 'Z': return numbers.isEmpty();
-        default: return false;
+        case 'M':
+        case 'L':
+            arity = 2;
+            break;
+        case 'Q':
+            arity = 4;
+            break;
+        case 'C':
+            arity = 6;
+            break;
+        case 'Z':
+            return numbers.isEmpty();
+        default:
+            return false;
         }
         if (numbers.isEmpty() || numbers.size() % arity != 0)
             return false;
@@ -161,8 +169,7 @@ std::optional<CharacterStrokes> CharacterStrokes::fromJson(QByteArrayView json)
     return result;
 }
 
-AnimationView::AnimationView(QWidget *parent)
-    : QWidget(parent)
+AnimationView::AnimationView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"Flash"_qs);
     m_frameTimer.setInterval(kFrameMs);

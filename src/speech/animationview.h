@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QTransform>
 #include <QWidget>
-
 #include <optional>
 
 class PrivateTempFolder;

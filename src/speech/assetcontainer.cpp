@@ -1,13 +1,11 @@
 #include "speech/assetcontainer.h"
 
 #include "speech/textdigest.h"
-
 #include "text/textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
 #include <limits>
 
 namespace AssetContainer {
@@ -73,7 +71,7 @@ std::optional<PayloadSpan> locate(QFile &file, QByteArrayView key)
     const auto length = wholeNumber(field.sliced(comma + 1));
     if (!start || !length || *start < 1 || *start - 1 > n - *length)
         return std::nullopt;
-    return PayloadSpan{*start, *length};
+    return PayloadSpan {*start, *length};
 }
 
 } // namespace

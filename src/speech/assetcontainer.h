@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
 #include <optional>
 
 // Asset containers: a file that carries a payload (an animation, the database) and, at its end,

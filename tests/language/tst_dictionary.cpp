@@ -102,8 +102,8 @@ private Q_SLOTS:
     void indexAnswersAsTheScan_data()
     {
         QTest::addColumn<QString>("text");
-        for (const QString &c : {u"好"_qs, u"一"_qs, u"人"_qs, u"丁"_qs, u"发"_qs, u"了"_qs,
-                                 u"孤"_qs, u"学习"_qs})
+        for (const QString &c :
+             {u"好"_qs, u"一"_qs, u"人"_qs, u"丁"_qs, u"发"_qs, u"了"_qs, u"孤"_qs, u"学习"_qs})
             QTest::newRow(c.toUtf8().constData()) << c;
     }
     void indexAnswersAsTheScan()
@@ -209,16 +209,16 @@ private Q_SLOTS:
         WordView words(WordView::Kind::Window);
         // Dictionary off: only the details.
         m_dictionary.ShowCharacterDetails(u"好", labels, nullptr);
-        QCOMPARE(labels, (std::array<QString, 4>{u"女"_qs, u"6"_qs, u"好"_qs, u"vbg"_qs}));
+        QCOMPARE(labels, (std::array<QString, 4> {u"女"_qs, u"6"_qs, u"好"_qs, u"vbg"_qs}));
         // Dictionary on: the words too.
         m_dictionary.ShowCharacterDetails(u"发", labels, &words);
         QCOMPARE(labels[2], u"發髮"_qs);
-        QCOMPARE(words.words(), QStringList{u"一发"_qs});
+        QCOMPARE(words.words(), QStringList {u"一发"_qs});
         // A character without a row, or not a Chinese character: everything cleared.
         for (QStringView c : {u"我", u"a", u"，", u""}) {
             m_dictionary.ShowCharacterDetails(u"好", labels, &words);
             m_dictionary.ShowCharacterDetails(c, labels, &words);
-            QCOMPARE(labels, (std::array<QString, 4>{}));
+            QCOMPARE(labels, (std::array<QString, 4> {}));
             QVERIFY(words.words().isEmpty());
             QVERIFY(words.explanation().isEmpty());
         }

@@ -27,8 +27,8 @@ class TestFrmCidian : public QObject
     static QList<FoundWord> words()
     {
         QList<FoundWord> rows;
-        const QStringList list = {u"好人"_qs, u"你好"_qs, u"好像"_qs, u"良好"_qs, u"美好"_qs,
-                                  u"问好"_qs, u"好一个"_qs, u"好好学习"_qs};
+        const QStringList list = {u"好人"_qs, u"你好"_qs, u"好像"_qs,   u"良好"_qs,
+                                  u"美好"_qs, u"问好"_qs, u"好一个"_qs, u"好好学习"_qs};
         for (const QString &w : list)
             rows.append({w, u"释"_qs + w});
         return rows;
@@ -48,7 +48,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         const QString built = m_program.filePath(u"built.sqlite"_qs);
-        QVERIFY(Dictionary::write(built, {{u"好"_qs, {u"女"_qs, 6, u"好"_qs, u"vbg"_qs}}}, words()));
+        QVERIFY(
+            Dictionary::write(built, {{u"好"_qs, {u"女"_qs, 6, u"好"_qs, u"vbg"_qs}}}, words()));
         QVERIFY(AssetContainer::writeContainerFromFile(m_program.filePath(u"ciyu"_qs), built,
                                                        AssetContainer::kDefaultKey));
         QFile::remove(built);

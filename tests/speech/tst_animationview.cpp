@@ -85,7 +85,8 @@ class TestAnimationView : public QObject
 private Q_SLOTS:
     void parsesStrokeData()
     {
-        const QByteArray json = R"({"strokes": ["M 10 10 L 100 10 Q 120 50 100 90 C 80 95 20 95 10 90 Z",
+        const QByteArray json
+            = R"({"strokes": ["M 10 10 L 100 10 Q 120 50 100 90 C 80 95 20 95 10 90 Z",
                                                  "m 0 0 l 50 0 l 0 50 z"],
                                     "medians": [[[10, 50], [100, 50]], [[10, 10], [40, 40]]]})";
         const auto strokes = CharacterStrokes::fromJson(json);
@@ -97,7 +98,8 @@ private Q_SLOTS:
 
         QVERIFY(!CharacterStrokes::fromJson("not json"));
         QVERIFY(!CharacterStrokes::fromJson(R"({"strokes": ["M 1 1 L 2 2 Z"], "medians": []})"));
-        QVERIFY(!CharacterStrokes::fromJson(R"({"strokes": ["M 1 1 X 2 2"], "medians": [[[1,1]]]})"));
+        QVERIFY(
+            !CharacterStrokes::fromJson(R"({"strokes": ["M 1 1 X 2 2"], "medians": [[[1,1]]]})"));
         QVERIFY(!CharacterStrokes::fromJson(R"({"strokes": [], "medians": []})"));
     }
 
@@ -122,9 +124,10 @@ private Q_SLOTS:
         // The working copy is the package's JSON of 永, byte for byte.
         QFile pp(m_temp.filePath(u"pp"_qs));
         QVERIFY(pp.open(QIODevice::ReadOnly));
-        QCOMPARE(pp.readAll(), AssetContainer::readPayload(
-                                   AssetContainer::animationContainerPath(m_program, u"永"), kKey)
-                                   .value());
+        QCOMPARE(pp.readAll(),
+                 AssetContainer::readPayload(
+                     AssetContainer::animationContainerPath(m_program, u"永"), kKey)
+                     .value());
         const CharacterStrokes &strokes = view.strokes();
         QCOMPARE(strokes.outlines.size(), 5); // 永 has five strokes
 
@@ -140,7 +143,8 @@ private Q_SLOTS:
             for (int i = 0; i < masks.size(); ++i) {
                 if (i <= k) {
                     QVERIFY2(share(shot, masks[i], Ink::Written) > 0.97,
-                             qPrintable(u"stroke %1 not written after stroke %2"_qs.arg(i + 1).arg(k + 1)));
+                             qPrintable(u"stroke %1 not written after stroke %2"_qs.arg(i + 1).arg(
+                                 k + 1)));
                 } else {
                     // Where no earlier stroke lies, a later stroke still shows only as a hint.
                     QImage written(view.size(), QImage::Format_Grayscale8);
@@ -149,14 +153,17 @@ private Q_SLOTS:
                     for (int j = 0; j <= k; ++j)
                         p.drawImage(0, 0, masks[j]);
                     p.end();
-                    QVERIFY2(share(shot, masks[i], Ink::Hint, &written) > 0.97,
-                             qPrintable(u"stroke %1 already written after stroke %2"_qs.arg(i + 1).arg(k + 1)));
+                    QVERIFY2(
+                        share(shot, masks[i], Ink::Hint, &written) > 0.97,
+                        qPrintable(
+                            u"stroke %1 already written after stroke %2"_qs.arg(i + 1).arg(k + 1)));
                 }
             }
         }
 
         // Half way through the second stroke: it has begun at its median's start, not its end.
-        const int half = view.strokeEndMs(1) - (view.strokeEndMs(1) - view.strokeEndMs(0) - AnimationView::kPauseMs) / 2;
+        const int half = view.strokeEndMs(1)
+            - (view.strokeEndMs(1) - view.strokeEndMs(0) - AnimationView::kPauseMs) / 2;
         view.showAt(half);
         const QImage mid = view.grab().toImage();
         saveShot(mid, u"yong-half.png"_qs);
@@ -228,7 +235,8 @@ private Q_SLOTS:
         QVERIFY(view.isEmpty());
         // So does a container whose payload is no stroke data.
         QVERIFY(AssetContainer::writeContainer(
-            AssetContainer::animationContainerPath(program.path(), u"三"), "FWS\x08 a movie", kKey));
+            AssetContainer::animationContainerPath(program.path(), u"三"), "FWS\x08 a movie",
+            kKey));
         ShowCharacterAnimation(u"一"_qs, &view, program.path(), m_temp, kKey);
         ShowCharacterAnimation(u"三"_qs, &view, program.path(), m_temp, kKey);
         QVERIFY(view.isEmpty());

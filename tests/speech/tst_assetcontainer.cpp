@@ -56,9 +56,10 @@ private Q_SLOTS:
         const QByteArray zeros(16, '0');
         QCOMPARE(scramble(zeros, m_key), m_key.mid(1) + m_key.left(1) + m_key.mid(1, 1));
         // A two-byte character is one position, and only its low (trail) byte changes.
-        const QByteArray hao = "\xBA\xC3" "0";
-        const QByteArray expected = QByteArray("\xBA") + char(0xC3 ^ (m_key[1] - '0'))
-                                    + char('0' ^ (m_key[2] - '0'));
+        const QByteArray hao = "\xBA\xC3"
+                               "0";
+        const QByteArray expected
+            = QByteArray("\xBA") + char(0xC3 ^ (m_key[1] - '0')) + char('0' ^ (m_key[2] - '0'));
         QCOMPARE(scramble(hao, m_key), expected);
         QCOMPARE(scramble(scramble(hao, m_key), m_key), hao);
     }

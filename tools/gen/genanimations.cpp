@@ -3,7 +3,6 @@
 // stroke file of the hanzi-writer-data package, byte for byte (stroke outlines and medians).
 
 #include "../common/commandregistry.h"
-
 #include "speech/assetcontainer.h"
 #include "speech/textdigest.h"
 #include "text/gbk.h"
@@ -49,7 +48,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     clock.start();
     const QString source = packageFolder();
     if (!QFile::exists(QDir(source).filePath(u"package.json"_qs))) {
-        err << "animations: hanzi-writer-data not found in " << source << " (run scripts/deps.sh)\n";
+        err << "animations: hanzi-writer-data not found in " << source
+            << " (run scripts/deps.sh)\n";
         return 1;
     }
     const QString folder = AssetContainer::animationFolder(args[0]);
@@ -93,19 +93,20 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     int removed = 0;
     const QStringList existing = QDir(folder).entryList(QDir::Files);
     for (const QString &name : existing) {
-        if (name.size() == 32 && !written.contains(name) && QFile::remove(QDir(folder).filePath(name)))
+        if (name.size() == 32 && !written.contains(name)
+            && QFile::remove(QDir(folder).filePath(name)))
             ++removed;
     }
 
-    out << "animations: " << written.size() << " containers (" << QString::number(bytes / 1048576.0, 'f', 1)
-        << " MB of stroke data), " << skipped << " files skipped (not a character of the code page), "
-        << failed << " failed, " << removed << " stale removed\n";
+    out << "animations: " << written.size() << " containers ("
+        << QString::number(bytes / 1048576.0, 'f', 1) << " MB of stroke data), " << skipped
+        << " files skipped (not a character of the code page), " << failed << " failed, " << removed
+        << " stale removed\n";
     out << "animations: GB2312 coverage " << gbCovered << " of " << gb2312.size() << " characters; "
         << clock.elapsed() << " ms\n";
     return failed == 0 && gbCovered > 0 ? 0 : 1;
 }
 
-const CommandRegistry::Add kAnimations{
-    {u"animations"_qs, u"PROGRAM_FOLDER"_qs, run}};
+const CommandRegistry::Add kAnimations {{u"animations"_qs, u"PROGRAM_FOLDER"_qs, run}};
 
 } // namespace

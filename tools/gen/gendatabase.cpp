@@ -14,7 +14,6 @@
 //     query orders; it answers that query without scanning ci.
 
 #include "../common/commandregistry.h"
-
 #include "language/dictionary.h"
 #include "language/pinyintable.h"
 #include "language/tablebuilder.h"
@@ -34,7 +33,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
-
 #include <algorithm>
 
 namespace {
@@ -126,8 +124,8 @@ bool readUnihan(QHash<QString, CharacterRow> &rows, const QHash<QString, QString
                 continue;
             const QString character = fromCodePointText(line.first(tab1));
             CharacterRow &row = rows[character];
-            const QStringView first = value.left(value.indexOf(u' ') < 0 ? value.size()
-                                                                        : value.indexOf(u' '));
+            const QStringView first
+                = value.left(value.indexOf(u' ') < 0 ? value.size() : value.indexOf(u' '));
             if (field == u"kTotalStrokes") {
                 // The first count is the one for the simplified (mainland) form.
                 row.strokes = first.toInt();
@@ -222,8 +220,8 @@ bool readCncharWords(QList<Word> &words, QSet<QString> &known, QTextStream &err)
 // "hao3 you3" → "hǎo yǒu"; syllables without a tone digit stay as they are.
 QString markedPinyin(QStringView numbered)
 {
-    static const QString marks[] = {u"āēīōūǖĀĒĪŌŪǕ"_qs, u"áéíóúǘÁÉÍÓÚǗ"_qs, u"ǎěǐǒǔǚǍĚǏǑǓǙ"_qs,
-                                    u"àèìòùǜÀÈÌÒÙǛ"_qs};
+    static const QString marks[]
+        = {u"āēīōūǖĀĒĪŌŪǕ"_qs, u"áéíóúǘÁÉÍÓÚǗ"_qs, u"ǎěǐǒǔǚǍĚǏǑǓǙ"_qs, u"àèìòùǜÀÈÌÒÙǛ"_qs};
     static const QString vowels = u"aeiouüAEIOUÜ"_qs;
     QStringList out;
     for (QStringView token : numbered.tokenize(u' ', Qt::SkipEmptyParts)) {
@@ -300,8 +298,8 @@ bool readCedictWords(QList<Word> &words, QSet<QString> &known, int &added, QText
         } else {
             senses.append(entry[3].toString());
         }
-        const QString line = u"["_qs + markedPinyin(entry[2].toString()) + u"] "_qs
-                             + senses.join(u"; "_qs);
+        const QString line
+            = u"["_qs + markedPinyin(entry[2].toString()) + u"] "_qs + senses.join(u"; "_qs);
         if (auto it = addedAt.find(word); it != addedAt.end()) {
             words[*it].explanation += u'\n' + line;
             continue;
@@ -379,8 +377,9 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     for (const QString &c : std::as_const(order)) {
         const CharacterRow &row = rows[c];
         // A character without a traditional form of its own is written the same way.
-        characterRows.append({c, {row.radical, row.strokes,
-                                  row.traditional.isEmpty() ? c : row.traditional, row.wubi}});
+        characterRows.append({c,
+                              {row.radical, row.strokes,
+                               row.traditional.isEmpty() ? c : row.traditional, row.wubi}});
     }
     QList<FoundWord> wordRows;
     wordRows.reserve(words.size());
@@ -430,6 +429,6 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add kDatabase{{u"database"_qs, u"PROGRAM_FOLDER"_qs, run}};
+const CommandRegistry::Add kDatabase {{u"database"_qs, u"PROGRAM_FOLDER"_qs, run}};
 
 } // namespace

@@ -3,7 +3,6 @@
 // program folder this tool lives in, through a working copy in a private temporary folder.
 
 #include "../common/commandregistry.h"
-
 #include "language/dictionary.h"
 #include "speech/assetcontainer.h"
 
@@ -101,9 +100,9 @@ int runStrokes(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add kExtract{{u"extract"_qs, u"CONTAINER OUT"_qs, runExtract}};
-const CommandRegistry::Add kDetails{{u"details"_qs, u"CHAR"_qs, runDetails}};
-const CommandRegistry::Add kWords{{u"words"_qs, u"CHAR [N]"_qs, runWords}};
-const CommandRegistry::Add kStrokes{{u"strokes"_qs, u"K"_qs, runStrokes}};
+const CommandRegistry::Add kExtract {{u"extract"_qs, u"CONTAINER OUT"_qs, runExtract}};
+const CommandRegistry::Add kDetails {{u"details"_qs, u"CHAR"_qs, runDetails}};
+const CommandRegistry::Add kWords {{u"words"_qs, u"CHAR [N]"_qs, runWords}};
+const CommandRegistry::Add kStrokes {{u"strokes"_qs, u"K"_qs, runStrokes}};
 
 } // namespace
