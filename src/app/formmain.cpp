@@ -423,8 +423,13 @@ void formmain::LoadRecords()
 {
     m_state.records.LoadRecords(m_state.userFolder);
 }
+// The records show the save error message themselves when their file cannot be written, so the
+// shutdown is told they were handled and does not show it a second time.
 bool formmain::SaveRecords()
 {
+    if (m_services.prompter)
+        m_state.records.SaveRecords(m_state.userFolder, *m_services.prompter,
+                                    m_state.saveErrorMessage);
     return true;
 }
 void formmain::LoadPinyinTable() { }
