@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
-
 #include <cmath>
 
 namespace LoginCompletion {

@@ -5,7 +5,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cstdio>
 
 namespace {

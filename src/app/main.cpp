@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     SystemClock clock;
     XdgAutostart autostart(RunState::programTitle());
     LocalInstanceChannel instances;
-    Services services{ &prompter, &clock, &autostart, &instances };
+    Services services {&prompter, &clock, &autostart, &instances};
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

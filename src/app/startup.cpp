@@ -91,7 +91,7 @@ bool Startup::logInFirstUser(bool createDefault)
         // "-k" with an empty list has no first user to start as; only "/h" makes the default one.
         if (!createDefault)
             return false;
-        const UserEntry entry{ QString::fromUtf16(kDefaultUser), QString() };
+        const UserEntry entry {QString::fromUtf16(kDefaultUser), QString()};
         TextFile::appendLine(UserTable::listFilePath(m_programFolder), UserTable::lineOf(entry));
         m_state.users.append(entry);
     }

@@ -6,7 +6,10 @@
 
 // KeepOnTop: the window stays above normal windows. Call it before the window is shown
 // (changing the flag of a shown window hides it).
-inline void KeepOnTop(QWidget *window) { window->setWindowFlag(Qt::WindowStaysOnTopHint, true); }
+inline void KeepOnTop(QWidget *window)
+{
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 // Centres the window on the screen it will appear on.
 void CentreOnScreen(QWidget *window);

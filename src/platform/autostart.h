@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // The entry that starts the program when the user logs on, named by the program title and

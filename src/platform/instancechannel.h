@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // A local channel between two running instances of the program: one serves a topic, another

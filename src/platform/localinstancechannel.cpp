@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-
 #include <sys/stat.h>
 
 namespace {
@@ -71,8 +70,8 @@ bool LocalInstanceChannel::serve(const QString &topic, Handler handler)
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
                 while (peer->canReadLine()) {
-                    const QString command =
-                            QString::fromUtf8(peer->readLine(kMaxCommandBytes)).trimmed();
+                    const QString command
+                        = QString::fromUtf8(peer->readLine(kMaxCommandBytes)).trimmed();
                     if (m_handler && !command.isEmpty())
                         m_handler(command);
                 }

@@ -3,7 +3,6 @@
 #include "platform/instancechannel.h"
 
 #include <QString>
-
 #include <memory>
 
 class QLocalServer;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // Every message, question and input box of the program goes through here, so that window and
@@ -17,13 +16,14 @@ public:
     // A box with an OK button. An empty title means the program title; texts may hold CR or
     // CR LF line breaks as the stored messages do.
     virtual void message(const QString &text, const QString &title = QString(),
-                         Icon icon = Icon::None) = 0;
+                         Icon icon = Icon::None)
+        = 0;
 
     // A question box with Yes and No; true for Yes.
     virtual bool ask(const QString &text, const QString &title = QString()) = 0;
 
     // An input box; empty optional when cancelled. A password box shows stars.
     virtual std::optional<QString> input(const QString &text, const QString &title = QString(),
-                                         const QString &initial = QString(),
-                                         bool password = false) = 0;
+                                         const QString &initial = QString(), bool password = false)
+        = 0;
 };

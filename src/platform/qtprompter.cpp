@@ -30,7 +30,9 @@ void keepOnTop(QWidget &box)
 
 } // namespace
 
-QtPrompter::QtPrompter(QString programTitle) : m_programTitle(std::move(programTitle)) { }
+QtPrompter::QtPrompter(QString programTitle) : m_programTitle(std::move(programTitle))
+{
+}
 
 QString QtPrompter::titleOr(const QString &title) const
 {

@@ -114,8 +114,8 @@ bool XdgAutostart::write(const QString &command)
     const QString text = u"[Desktop Entry]\n"
                          u"Type=Application\n"
                          u"Name="_qs
-            + escapeValue(m_name) + u"\nExec="_qs + escapeValue(command)
-            + u"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n"_qs;
+        + escapeValue(m_name) + u"\nExec="_qs + escapeValue(command)
+        + u"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n"_qs;
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <array>
 
 // The 28 settings of one user, in the order of the settings file. A fresh record is all zero,

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <cmath>
 #include <limits>
 
@@ -32,8 +31,8 @@ SettingsRecord SettingsRecord::defaults()
     r.timeFunctionsOff = false;
     r.alarmSound = QString();
     r.pickupInterval = 4;
-    r.fontSlots = { u"宋体"_qs, u"Comic Sans MS"_qs, u"Century Gothic"_qs,
-                    u"宋体"_qs, u"楷体_GB2312"_qs,   u"黑体"_qs };
+    r.fontSlots = {u"宋体"_qs, u"Comic Sans MS"_qs, u"Century Gothic"_qs,
+                   u"宋体"_qs, u"楷体_GB2312"_qs,   u"黑体"_qs};
     r.announcementBeep = true;
     r.skinFile = u"china.she"_qs;
     return r;
@@ -191,18 +190,16 @@ bool convert(const QStringList &l, SettingsRecord &r)
     };
 
     bool ok = colour(1, r.newCharacterColour) && colour(2, r.familiarColour)
-            && colour(3, r.readColour) && colour(4, r.currentColour)
-            && text(5, r.readingBackground) && text(6, r.practiceBackground)
-            && text(7, r.quizBackground) && text(8, r.arithmeticBackground)
-            && flag(9, r.weekdayAnnouncement) && flag(10, r.dateAnnouncement)
-            && flag(11, r.hourlyOnly) && text(12, r.announcementGreeting)
-            && speed(13, r.autoPlaySpeed);
+        && colour(3, r.readColour) && colour(4, r.currentColour) && text(5, r.readingBackground)
+        && text(6, r.practiceBackground) && text(7, r.quizBackground)
+        && text(8, r.arithmeticBackground) && flag(9, r.weekdayAnnouncement)
+        && flag(10, r.dateAnnouncement) && flag(11, r.hourlyOnly)
+        && text(12, r.announcementGreeting) && speed(13, r.autoPlaySpeed);
     if (!ok)
         return false;
     r.syllableGap = leadingNumber(l[13]);
     ok = flag(15, r.pickupDefault) && flag(16, r.femaleVoice) && whole16(17, r.defaultLibrary)
-            && flag(18, r.timeFunctionsOff) && text(19, r.alarmSound)
-            && whole16(20, r.pickupInterval);
+        && flag(18, r.timeFunctionsOff) && text(19, r.alarmSound) && whole16(20, r.pickupInterval);
     if (!ok)
         return false;
     for (int slot = 0; slot < SettingsRecord::kFontSlots; ++slot)
@@ -218,7 +215,7 @@ bool sane(const QStringList &l)
     const bool pinyinFontsEmpty = l[20].isEmpty() && l[21].isEmpty() && l[22].isEmpty();
     const bool characterFontsEmpty = l[23].isEmpty() && l[24].isEmpty() && l[25].isEmpty();
     return !pinyinFontsEmpty && !characterFontsEmpty && withoutSpaces(l[0]) != u"0"
-            && withoutSpaces(l[1]) != u"0";
+        && withoutSpaces(l[1]) != u"0";
 }
 
 } // namespace
@@ -260,9 +257,9 @@ QStringList writtenLines(const SettingsRecord &r, const QString &skin)
       << r.practiceBackground << r.quizBackground << r.arithmeticBackground
       << writtenBool(r.weekdayAnnouncement) << writtenBool(r.dateAnnouncement)
       << writtenBool(r.hourlyOnly) << r.announcementGreeting << writtenNumber(r.autoPlaySpeed)
-      << writtenDecimal(r.syllableGap) << writtenBool(r.pickupDefault)
-      << writtenBool(r.femaleVoice) << writtenNumber(r.defaultLibrary)
-      << writtenBool(r.timeFunctionsOff) << r.alarmSound << writtenNumber(r.pickupInterval);
+      << writtenDecimal(r.syllableGap) << writtenBool(r.pickupDefault) << writtenBool(r.femaleVoice)
+      << writtenNumber(r.defaultLibrary) << writtenBool(r.timeFunctionsOff) << r.alarmSound
+      << writtenNumber(r.pickupInterval);
     for (const QString &font : r.fontSlots)
         l << font;
     l << writtenBool(r.announcementBeep) << skin;

@@ -3,10 +3,10 @@
 #include "app/runstate.h"
 #include "app/windowhelpers.h"
 #include "platform/prompter.h"
+#include "text/textfile.h"
 #include "users/loginrules.h"
 #include "users/usernames.h"
 #include "users/userstore.h"
-#include "text/textfile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -130,8 +130,8 @@ frmLogin::frmLogin(RunState &state, Prompter &prompter, QString programFolder, i
     connect(cmdOK, &QPushButton::clicked, this, [this] { LogIn(false); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { LogIn(true); });
 
-    for (QWidget *w : { static_cast<QWidget *>(List1->viewport()),
-                        static_cast<QWidget *>(txt_user), static_cast<QWidget *>(txt_Pass) }) {
+    for (QWidget *w : {static_cast<QWidget *>(List1->viewport()), static_cast<QWidget *>(txt_user),
+                       static_cast<QWidget *>(txt_Pass)}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -243,7 +243,7 @@ void frmLogin::LogIn(bool fullScreen)
         Q_EMIT programEndRequested();
         return;
     case Kind::NewUser: {
-        const UserEntry entry{ name, txt_Pass->text() };
+        const UserEntry entry {name, txt_Pass->text()};
         m_state.users.append(entry);
         List1->addItem(name);
         // A file that cannot be written leaves the user logged in for this run only.

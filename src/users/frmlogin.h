@@ -22,8 +22,8 @@ public:
     static constexpr int kOverlayMs = 10000;
 
     // overlayMs shortens the start-up overlay for tests; the program always uses kOverlayMs.
-    frmLogin(RunState &state, Prompter &prompter, QString programFolder,
-             int overlayMs = kOverlayMs, QWidget *parent = nullptr);
+    frmLogin(RunState &state, Prompter &prompter, QString programFolder, int overlayMs = kOverlayMs,
+             QWidget *parent = nullptr);
 
     // The load steps: top, centre, caption and icon, user/ folder, user list, overlay and Timer1.
     void load();

@@ -8,24 +8,24 @@ LoginDecision decide(const UserTable &users, const QString &name, const QString 
 {
     using Kind = LoginDecision::Kind;
     if (name.isEmpty())
-        return { Kind::EmptyName };
+        return {Kind::EmptyName};
     if (!UserNames::isSafe(name))
-        return { Kind::UnsafeName };
+        return {Kind::UnsafeName};
     const int found = users.indexOf(name);
     if (found >= 0) {
         if (users.at(found).password == password)
-            return { Kind::Existing, found };
-        return { Kind::WrongPassword, found };
+            return {Kind::Existing, found};
+        return {Kind::WrongPassword, found};
     }
     if (users.isFull())
-        return { Kind::TableFull };
-    return { Kind::NewUser, users.count() };
+        return {Kind::TableFull};
+    return {Kind::NewUser, users.count()};
 }
 
 QString tableFullMessage()
 {
     return u"对不起！只能存储"_qs + QString::number(UserTable::kCapacity) + u"个用户！\r"_qs
-            + u"请删除不经常使用的用户释放硬盘空间！"_qs;
+        + u"请删除不经常使用的用户释放硬盘空间！"_qs;
 }
 
 } // namespace LoginRules

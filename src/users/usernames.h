@@ -7,8 +7,8 @@
 // or deleted under them.
 namespace UserNames {
 
-inline constexpr auto kRefusedMessage =
-        u"这个名字不能用作用户名！\r名字里不能有 / 或 \\ ，不能是 . 或 .. ，也不能有控制字符。";
+inline constexpr auto kRefusedMessage
+    = u"这个名字不能用作用户名！\r名字里不能有 / 或 \\ ，不能是 . 或 .. ，也不能有控制字符。";
 
 // True when the name is usable as a folder name directly inside user/.
 bool isSafe(const QString &name);

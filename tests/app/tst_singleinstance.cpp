@@ -33,7 +33,7 @@ class TestSingleInstance : public QObject
         env.remove(u"XDG_CONFIG_HOME"_qs);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(m_program + u"/miroka"_qs, { u"-k"_qs });
+        process.start(m_program + u"/miroka"_qs, {u"-k"_qs});
         QVERIFY(process.waitForStarted());
     }
 
@@ -52,8 +52,8 @@ private Q_SLOTS:
         m_runtime = m_dir.filePath(u"run"_qs);
         QVERIFY(QDir().mkpath(m_program));
         QVERIFY(QDir().mkpath(m_runtime));
-        QFile::setPermissions(m_runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                      | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            m_runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(QFile::copy(QStringLiteral(MIROKA_EXECUTABLE), m_program + u"/miroka"_qs));
         put(m_program + u"/xuehanzi.jpg"_qs, "lesson$text\r\n");
         put(m_program + u"/user/user.ini"_qs, "Tom-secret\r\n");

@@ -34,7 +34,7 @@ class TestStartup : public QObject
     FakeInstanceChannel m_channel;
     RunState m_state;
 
-    Services services() { return { &m_prompter, &m_clock, &m_autostart, &m_channel }; }
+    Services services() { return {&m_prompter, &m_clock, &m_autostart, &m_channel}; }
 
     static QByteArray bytesOf(const QString &p)
     {
@@ -92,14 +92,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<Startup::Switch>("expected");
         const QString exe = u"miroka"_qs;
-        QTest::newRow("none") << QStringList{ exe } << Startup::Switch::None;
-        QTest::newRow("/h") << QStringList{ exe, u"/h"_qs } << Startup::Switch::Hidden;
-        QTest::newRow("-k") << QStringList{ exe, u"-k"_qs } << Startup::Switch::AutoLogin;
-        QTest::newRow("/H") << QStringList{ exe, u"/H"_qs } << Startup::Switch::None;
-        QTest::newRow("-K") << QStringList{ exe, u"-K"_qs } << Startup::Switch::None;
-        QTest::newRow("trailing space") << QStringList{ exe, u"-k "_qs } << Startup::Switch::None;
-        QTest::newRow("two words") << QStringList{ exe, u"-k"_qs, u"x"_qs } << Startup::Switch::None;
-        QTest::newRow("other") << QStringList{ exe, u"--help"_qs } << Startup::Switch::None;
+        QTest::newRow("none") << QStringList {exe} << Startup::Switch::None;
+        QTest::newRow("/h") << QStringList {exe, u"/h"_qs} << Startup::Switch::Hidden;
+        QTest::newRow("-k") << QStringList {exe, u"-k"_qs} << Startup::Switch::AutoLogin;
+        QTest::newRow("/H") << QStringList {exe, u"/H"_qs} << Startup::Switch::None;
+        QTest::newRow("-K") << QStringList {exe, u"-K"_qs} << Startup::Switch::None;
+        QTest::newRow("trailing space") << QStringList {exe, u"-k "_qs} << Startup::Switch::None;
+        QTest::newRow("two words") << QStringList {exe, u"-k"_qs, u"x"_qs} << Startup::Switch::None;
+        QTest::newRow("other") << QStringList {exe, u"--help"_qs} << Startup::Switch::None;
     }
     void switchesAreComparedExactly()
     {
@@ -136,7 +136,7 @@ private Q_SLOTS:
 
     void completionStepsForANewAndAKnownUser()
     {
-        m_state.users.append({ u"Tom"_qs, {} });
+        m_state.users.append({u"Tom"_qs, {}});
         m_state.userFolder = user(u"Tom"_qs);
         QDir().mkpath(m_state.userFolder);
         LoginCompletion::prepare(m_state, &m_autostart, m_program,
@@ -247,13 +247,14 @@ private Q_SLOTS:
         QVERIFY(main->Timer10.isActive());
         QVERIFY(!m_state.starting);
         QVERIFY(m_state.exitAllowed);
-        QCOMPARE(m_channel.sent, (QList<QPair<QString, QString>>{ { u"Miroka|formmain"_qs, u"TOend"_qs } }));
+        QCOMPARE(m_channel.sent,
+                 (QList<QPair<QString, QString>> {{u"Miroka|formmain"_qs, u"TOend"_qs}}));
         QCOMPARE(m_channel.servedTopic, u"Miroka|formmain"_qs);
     }
 
     void toEndShutsDownOneSecondLater()
     {
-        m_state.users.append({ u"Ann"_qs, {} });
+        m_state.users.append({u"Ann"_qs, {}});
         m_state.userFolder = user(u"Ann"_qs);
         QDir().mkpath(m_state.userFolder);
         formmain main(m_state, services(), m_program, QString());
@@ -273,7 +274,7 @@ private Q_SLOTS:
 
     void closeIsRefusedWhileTheLockIsClosed()
     {
-        m_state.users.append({ u"Ann"_qs, {} });
+        m_state.users.append({u"Ann"_qs, {}});
         m_state.userFolder = user(u"Ann"_qs);
         formmain main(m_state, services(), m_program, QString());
         main.load();

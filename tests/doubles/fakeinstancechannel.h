@@ -22,7 +22,7 @@ public:
     }
     bool send(const QString &topic, const QString &command) override
     {
-        sent.append({ topic, command });
+        sent.append({topic, command});
         return otherInstanceRunning;
     }
     void deliver(const QString &command)

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -23,7 +22,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir.filePath(kTopic)));
         QVERIFY(client.send(kTopic, u"TOend"_qs));
         QVERIFY(client.send(kTopic, u"TOshow"_qs));
-        QTRY_COMPARE(got, (QStringList{ u"TOend"_qs, u"TOshow"_qs }));
+        QTRY_COMPARE(got, (QStringList {u"TOend"_qs, u"TOshow"_qs}));
     }
 
     void sendingWithoutAServerFails()
@@ -42,7 +41,7 @@ private Q_SLOTS:
         QVERIFY(older->serve(kTopic, [&](const QString &c) { olderGot.append(c); }));
         QVERIFY(newer.serve(kTopic, [&](const QString &c) { newerGot.append(c); }));
         QVERIFY(client.send(kTopic, u"TOshow"_qs));
-        QTRY_COMPARE(newerGot, QStringList{ u"TOshow"_qs });
+        QTRY_COMPARE(newerGot, QStringList {u"TOshow"_qs});
         QTest::qWait(50);
         QVERIFY(olderGot.isEmpty());
 
@@ -59,7 +58,7 @@ private Q_SLOTS:
         const QByteArray path = QFile::encodeName(dir.filePath(kTopic));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         QVERIFY(fd >= 0);
-        sockaddr_un addr{};
+        sockaddr_un addr {};
         addr.sun_family = AF_UNIX;
         qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
         QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
@@ -71,7 +70,7 @@ private Q_SLOTS:
         QStringList got;
         QVERIFY(server.serve(kTopic, [&](const QString &c) { got.append(c); }));
         QVERIFY(client.send(kTopic, u"TOend"_qs));
-        QTRY_COMPARE(got, QStringList{ u"TOend"_qs });
+        QTRY_COMPARE(got, QStringList {u"TOend"_qs});
     }
 
     void aFloodingPeerIsDropped()

@@ -21,10 +21,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("execLine");
         QTest::newRow("plain") << u"/opt/miroka/miroka"_qs << u"Exec=\"/opt/miroka/miroka\" -k"_qs;
         QTest::newRow("spaces and chinese")
-                << u"/home/a b/识字/miroka"_qs << u"Exec=\"/home/a b/识字/miroka\" -k"_qs;
+            << u"/home/a b/识字/miroka"_qs << u"Exec=\"/home/a b/识字/miroka\" -k"_qs;
         QTest::newRow("shell characters")
-                << u"/x/$HOME`id`\"q\\/miroka"_qs
-                << u"Exec=\"/x/\\\\$HOME\\\\`id\\\\`\\\\\"q\\\\\\\\/miroka\" -k"_qs;
+            << u"/x/$HOME`id`\"q\\/miroka"_qs
+            << u"Exec=\"/x/\\\\$HOME\\\\`id\\\\`\\\\\"q\\\\\\\\/miroka\" -k"_qs;
     }
     void writesAnEntryThatReadsBack()
     {

@@ -36,7 +36,10 @@ class TestUserSettings : public QObject
             out += Gbk::encode(l) + "\r\n";
         return out;
     }
-    static QStringList defaultLines() { return writtenLines(SettingsRecord::defaults(), u"china.she"_qs); }
+    static QStringList defaultLines()
+    {
+        return writtenLines(SettingsRecord::defaults(), u"china.she"_qs);
+    }
 
 private Q_SLOTS:
     void cleanup() { QFile::remove(path()); }
@@ -44,13 +47,13 @@ private Q_SLOTS:
     void writesEveryFormExactly()
     {
         QVERIFY(SaveUserSettings(SettingsRecord::defaults(), path(), u"china.she"_qs));
-        const QByteArray expected =
-                " 10040319 \r\n 893468 \r\n 16711680 \r\n 255 \r\n0\r\n0\r\n0\r\n0\r\n"
-                "True\r\nFalse\r\nTrue\r\n\r\n 5 \r\n 3.5 \r\nTrue\r\nFalse\r\n 0 \r\nFalse\r\n\r\n"
-                " 4 \r\n"
-                + Gbk::encode(u"宋体") + "\r\nComic Sans MS\r\nCentury Gothic\r\n"
-                + Gbk::encode(u"宋体") + "\r\n" + Gbk::encode(u"楷体_GB2312") + "\r\n"
-                + Gbk::encode(u"黑体") + "\r\nTrue\r\nchina.she\r\n";
+        const QByteArray expected
+            = " 10040319 \r\n 893468 \r\n 16711680 \r\n 255 \r\n0\r\n0\r\n0\r\n0\r\n"
+              "True\r\nFalse\r\nTrue\r\n\r\n 5 \r\n 3.5 \r\nTrue\r\nFalse\r\n 0 \r\nFalse\r\n\r\n"
+              " 4 \r\n"
+            + Gbk::encode(u"宋体") + "\r\nComic Sans MS\r\nCentury Gothic\r\n"
+            + Gbk::encode(u"宋体") + "\r\n" + Gbk::encode(u"楷体_GB2312") + "\r\n"
+            + Gbk::encode(u"黑体") + "\r\nTrue\r\nchina.she\r\n";
         QCOMPARE(bytesOf(path()), expected);
     }
 
@@ -135,7 +138,7 @@ private Q_SLOTS:
     {
         QStringList l = defaultLines();
         l[12] = u" 9 "_qs;
-        put(path(), fileOf(l + QStringList{ u"junk"_qs, u"more junk"_qs }));
+        put(path(), fileOf(l + QStringList {u"junk"_qs, u"more junk"_qs}));
         ScriptedPrompter prompter;
         SettingsRecord r;
         QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::Loaded);
@@ -186,13 +189,13 @@ private Q_SLOTS:
         QVERIFY(prompter.boxes.isEmpty());
         QCOMPARE(bytesOf(path()), before); // loading never writes
         const QHash<QString, QString> shown = {
-            { u"colour1"_qs, QString::number(r.newCharacterColour) },
-            { u"colour3"_qs, QString::number(r.readColour) },
-            { u"speed"_qs, QString::number(r.autoPlaySpeed) },
-            { u"gap"_qs, QString::number(r.syllableGap) },
-            { u"female"_qs, r.femaleVoice ? u"true"_qs : u"false"_qs },
-            { u"pickup"_qs, r.pickupDefault ? u"true"_qs : u"false"_qs },
-            { u"skin"_qs, r.skinFile },
+            {u"colour1"_qs, QString::number(r.newCharacterColour)},
+            {u"colour3"_qs, QString::number(r.readColour)},
+            {u"speed"_qs, QString::number(r.autoPlaySpeed)},
+            {u"gap"_qs, QString::number(r.syllableGap)},
+            {u"female"_qs, r.femaleVoice ? u"true"_qs : u"false"_qs},
+            {u"pickup"_qs, r.pickupDefault ? u"true"_qs : u"false"_qs},
+            {u"skin"_qs, r.skinFile},
         };
         if (field == u"defaults")
             QCOMPARE(r, SettingsRecord::defaults());

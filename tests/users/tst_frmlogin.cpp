@@ -174,7 +174,7 @@ private Q_SLOTS:
         QTest::keyClicks(m_login->txt_Pass, u"secreT"_qs);
         QTest::keyClick(m_login->txt_Pass, Qt::Key_Return);
         QCOMPARE(loggedIn.count(), 0);
-        QCOMPARE(m_prompter.texts(), QStringList{ u"密码错误！"_qs });
+        QCOMPARE(m_prompter.texts(), QStringList {u"密码错误！"_qs});
         QCOMPARE(m_prompter.boxes[0].title, QString());
         QCOMPARE(m_login->txt_Pass->text(), QString());
         QVERIFY(m_login->cmdOK->isEnabled());
@@ -192,7 +192,7 @@ private Q_SLOTS:
         m_login->txt_user->setText(u"Tom"_qs);
         QVERIFY(!m_login->Check1->isChecked());
         m_login->cmdOK->click();
-        QCOMPARE(m_prompter.texts(), QStringList{ u"密码错误！"_qs });
+        QCOMPARE(m_prompter.texts(), QStringList {u"密码错误！"_qs});
     }
 
     void clearingProtectionGreysAndEmptiesThePassword()
@@ -270,7 +270,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         open();
-        const QStringList before = QDir(m_program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList before
+            = QDir(m_program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QSignalSpy loggedIn(m_login.get(), &frmLogin::loggedIn);
         m_login->txt_user->setText(name);
         m_login->cmdOK->click();

@@ -55,21 +55,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("passwords");
-        QTest::newRow("none") << QStringList{} << QStringList{} << QStringList{};
-        QTest::newRow("no password") << QStringList{ u"乖宝贝-"_qs } << QStringList{ u"乖宝贝"_qs }
-                                     << QStringList{ QString() };
-        QTest::newRow("password") << QStringList{ u"Tom-abc"_qs } << QStringList{ u"Tom"_qs }
-                                  << QStringList{ u"abc"_qs };
-        QTest::newRow("no dash") << QStringList{ u"Ann"_qs } << QStringList{ u"Ann"_qs }
-                                 << QStringList{ QString() };
-        QTest::newRow("dash in name") << QStringList{ u"a-b-"_qs } << QStringList{ u"a"_qs }
-                                      << QStringList{ u"b"_qs };
+        QTest::newRow("none") << QStringList {} << QStringList {} << QStringList {};
+        QTest::newRow("no password")
+            << QStringList {u"乖宝贝-"_qs} << QStringList {u"乖宝贝"_qs} << QStringList {QString()};
+        QTest::newRow("password") << QStringList {u"Tom-abc"_qs} << QStringList {u"Tom"_qs}
+                                  << QStringList {u"abc"_qs};
+        QTest::newRow("no dash") << QStringList {u"Ann"_qs} << QStringList {u"Ann"_qs}
+                                 << QStringList {QString()};
+        QTest::newRow("dash in name")
+            << QStringList {u"a-b-"_qs} << QStringList {u"a"_qs} << QStringList {u"b"_qs};
         QTest::newRow("empty line ends the list")
-                << QStringList{ u"A-"_qs, QString(), u"B-"_qs } << QStringList{ u"A"_qs }
-                << QStringList{ QString() };
+            << QStringList {u"A-"_qs, QString(), u"B-"_qs} << QStringList {u"A"_qs}
+            << QStringList {QString()};
         QTest::newRow("empty name ends the list")
-                << QStringList{ u"A-"_qs, u"-pw"_qs, u"B-"_qs } << QStringList{ u"A"_qs }
-                << QStringList{ QString() };
+            << QStringList {u"A-"_qs, u"-pw"_qs, u"B-"_qs} << QStringList {u"A"_qs}
+            << QStringList {QString()};
     }
     void readsLines()
     {
@@ -106,7 +106,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("count");
-        QTest::newRow("gbk, spaces trimmed") << QByteArray("  \xB9\xD4\xB1\xA6\xB1\xB4-  \r\nTom-x\r\n") << 2;
+        QTest::newRow("gbk, spaces trimmed")
+            << QByteArray("  \xB9\xD4\xB1\xA6\xB1\xB4-  \r\nTom-x\r\n") << 2;
         QTest::newRow("not gbk") << QByteArray("\xFF\xFE\xFF-\r\n") << 1;
         QTest::newRow("huge, one line") << QByteArray(100 * 1024 * 1024, 'a') << 1;
         QTest::newRow("truncated mid-character") << QByteArray("Tom-\r\n\xB9") << 2;
@@ -129,20 +130,17 @@ private Q_SLOTS:
     {
         put(iniPath(), "old-\r\n");
         QFile::setPermissions(iniPath(), QFileDevice::ReadOwner);
-        UserTable t = tableOf({ { u"乖宝贝"_qs, {} }, { u"Tom"_qs, u"pw"_qs } });
+        UserTable t = tableOf({{u"乖宝贝"_qs, {}}, {u"Tom"_qs, u"pw"_qs}});
         QVERIFY(t.save(m_program));
         QCOMPARE(bytesOf(iniPath()), QByteArray("\xB9\xD4\xB1\xA6\xB1\xB4-\r\nTom-pw\r\n"));
         QCOMPARE(UserTable::load(m_program), t);
     }
 
-    void saveFailsWithoutTheUserFolder()
-    {
-        QVERIFY(!tableOf({ { u"A"_qs, {} } }).save(m_program));
-    }
+    void saveFailsWithoutTheUserFolder() { QVERIFY(!tableOf({{u"A"_qs, {}}}).save(m_program)); }
 
     void setPasswordThenSave()
     {
-        UserTable t = tableOf({ { u"A"_qs, {} }, { u"B"_qs, {} } });
+        UserTable t = tableOf({{u"A"_qs, {}}, {u"B"_qs, {}}});
         t.setPassword(1, u"x"_qs);
         t.setPassword(7, u"ignored"_qs);
         UserTable::load(m_program); // makes user/
@@ -152,11 +150,11 @@ private Q_SLOTS:
 
     void removingTheSecondOfThree()
     {
-        UserTable t = tableOf({ { u"A"_qs, {} }, { u"B"_qs, {} }, { u"C"_qs, u"c"_qs } });
+        UserTable t = tableOf({{u"A"_qs, {}}, {u"B"_qs, {}}, {u"C"_qs, u"c"_qs}});
         QVERIFY(UserStore::createUserFolder(m_program, u"B"_qs));
         put(UserNames::folderOf(m_program, u"B"_qs) + u"/B.dat"_qs, "x");
         UserStore::RemoveUser(t, 1, m_program);
-        QCOMPARE(t.names(), (QStringList{ u"A"_qs, u"C"_qs }));
+        QCOMPARE(t.names(), (QStringList {u"A"_qs, u"C"_qs}));
         QCOMPARE(t.at(1).password, u"c"_qs);
         QVERIFY(!QFileInfo::exists(UserNames::folderOf(m_program, u"B"_qs)));
         QVERIFY(t.save(m_program));
@@ -242,14 +240,19 @@ private Q_SLOTS:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<int>("index");
         QTest::newRow("no password") << u"A"_qs << QString() << false << Kind::Existing << 0;
-        QTest::newRow("right password") << u"Tom"_qs << u"secret"_qs << false << Kind::Existing << 1;
-        QTest::newRow("one character off") << u"Tom"_qs << u"secreT"_qs << false << Kind::WrongPassword << 1;
-        QTest::newRow("protection off") << u"Tom"_qs << QString() << false << Kind::WrongPassword << 1;
-        QTest::newRow("password for none") << u"A"_qs << u"x"_qs << false << Kind::WrongPassword << 0;
+        QTest::newRow("right password")
+            << u"Tom"_qs << u"secret"_qs << false << Kind::Existing << 1;
+        QTest::newRow("one character off")
+            << u"Tom"_qs << u"secreT"_qs << false << Kind::WrongPassword << 1;
+        QTest::newRow("protection off")
+            << u"Tom"_qs << QString() << false << Kind::WrongPassword << 1;
+        QTest::newRow("password for none")
+            << u"A"_qs << u"x"_qs << false << Kind::WrongPassword << 0;
         QTest::newRow("case differs: new") << u"tom"_qs << QString() << false << Kind::NewUser << 2;
         QTest::newRow("new with password") << u"Ann"_qs << u"p"_qs << false << Kind::NewUser << 2;
         QTest::newRow("21st user") << u"Ann"_qs << QString() << true << Kind::TableFull << -1;
-        QTest::newRow("existing when full") << u"Tom"_qs << u"secret"_qs << true << Kind::Existing << 1;
+        QTest::newRow("existing when full")
+            << u"Tom"_qs << u"secret"_qs << true << Kind::Existing << 1;
         QTest::newRow("empty") << QString() << QString() << false << Kind::EmptyName << -1;
         QTest::newRow("dot dot") << u".."_qs << QString() << false << Kind::UnsafeName << -1;
         QTest::newRow("path") << u"a/b"_qs << QString() << false << Kind::UnsafeName << -1;
@@ -261,9 +264,9 @@ private Q_SLOTS:
         QFETCH(bool, full);
         QFETCH(Kind, kind);
         QFETCH(int, index);
-        UserTable t = tableOf({ { u"A"_qs, {} }, { u"Tom"_qs, u"secret"_qs } });
+        UserTable t = tableOf({{u"A"_qs, {}}, {u"Tom"_qs, u"secret"_qs}});
         for (int i = 2; full && i < UserTable::kCapacity; ++i)
-            t.append({ u"u"_qs + QString::number(i), {} });
+            t.append({u"u"_qs + QString::number(i), {}});
         const LoginDecision d = LoginRules::decide(t, name, password);
         QCOMPARE(d.kind, kind);
         if (index >= 0)
