@@ -68,6 +68,8 @@ private Q_SLOTS:
         // ten-second start-up overlay).
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
         QCOMPARE(older.state(), QProcess::Running);
+        const QString records = m_program + u"/user/Tom/生字表.txt"_qs;
+        QVERIFY(!QFileInfo::exists(records));
 
         start(newer);
         const bool olderEnded = older.waitForFinished(60000);
@@ -77,6 +79,7 @@ private Q_SLOTS:
         QCOMPARE(older.exitStatus(), QProcess::NormalExit);
         QCOMPARE(older.exitCode(), 0);
         QCOMPARE(newer.state(), QProcess::Running);
+        QVERIFY2(QFileInfo::exists(records), "the older instance saved its sets on the way out");
 
         // The channel now leads to the newer instance, which ends the same way.
         LocalInstanceChannel channel(m_runtime);
