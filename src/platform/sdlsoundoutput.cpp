@@ -3,10 +3,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <cmath>
 #include <numbers>
 

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
-
 #include <cmath>
 #include <limits>
 
@@ -68,8 +67,7 @@ QString SoundKey(QStringView reading)
 }
 
 SoundStore::SoundStore(QString programDir, SoundOutput &output)
-    : m_programDir(std::move(programDir))
-    , m_output(output)
+    : m_programDir(std::move(programDir)), m_output(output)
 {
 }
 

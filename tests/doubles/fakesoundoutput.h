@@ -52,8 +52,8 @@ public:
     }
 
     QList<Call> calls;
-    QString media;              // what the media slot holds
-    bool syllableBusy = false;  // what syllablePlaying() answers
+    QString media; // what the media slot holds
+    bool syllableBusy = false; // what syllablePlaying() answers
 
 private:
     void record(Call call)

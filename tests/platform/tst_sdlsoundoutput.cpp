@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -23,9 +22,9 @@ constexpr int kWindowFrames = kRate * kWindowMs / 1000;
 
 struct Window
 {
-    double left = 0;  // RMS of each channel
+    double left = 0; // RMS of each channel
     double right = 0;
-    double hz = 0;    // pitch of the left channel by autocorrelation, 0 when silent or unpitched
+    double hz = 0; // pitch of the left channel by autocorrelation, 0 when silent or unpitched
 };
 
 QList<Window> analyse(const QString &rawPath)
@@ -264,8 +263,9 @@ private Q_SLOTS:
             QSKIP("sox is not installed (scripts/debian-packages.txt lists it)");
         const QString path = m_dir.filePath(u"tone.mp3"_qs);
         QProcess p;
-        p.start(sox, {u"-n"_qs, u"-r"_qs, u"44100"_qs, u"-c"_qs, u"1"_qs, path, u"synth"_qs,
-                      u"3"_qs, u"sine"_qs, u"660"_qs, u"vol"_qs, u"0.5"_qs});
+        p.start(sox,
+                {u"-n"_qs, u"-r"_qs, u"44100"_qs, u"-c"_qs, u"1"_qs, path, u"synth"_qs, u"3"_qs,
+                 u"sine"_qs, u"660"_qs, u"vol"_qs, u"0.5"_qs});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
 

@@ -1,4 +1,4 @@
-#include "../doubles/fakesoundoutput.h"
+#include "doubles/fakesoundoutput.h"
 #include "speech/soundstore.h"
 #include "speech/textdigest.h"
 
@@ -100,8 +100,9 @@ private Q_SLOTS:
         } else {
             const QString folder = female ? u"b41e92c07d5af3e816c2d9a04b7e3f15"_qs
                                           : u"e07c3a9b52d1f84e6a0c9b3d7f25e148"_qs;
-            QCOMPARE(path, m_program.path() + u"/61524903/"_qs + folder + u'/' + TextDigest(key)
-                               + u"qubet"_qs);
+            QCOMPARE(path,
+                     m_program.path() + u"/61524903/"_qs + folder + u'/' + TextDigest(key)
+                         + u"qubet"_qs);
         }
         const auto tones = output.callsOf(u"tone"_qs);
         QCOMPARE(tones.size(), tone ? 1 : 0);

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-
 #include <cmath>
 #include <numbers>
 
@@ -66,8 +65,8 @@ private Q_SLOTS:
         memcpy(p + 36, "data", 4);
         qToLittleEndian<quint32>(quint32(frames * 2), p + 40);
         for (int i = 0; i < frames; ++i)
-            qToLittleEndian<qint16>(
-                qint16(10000 * std::sin(2 * std::numbers::pi * 300 * i / rate)), p + 44 + 2 * i);
+            qToLittleEndian<qint16>(qint16(10000 * std::sin(2 * std::numbers::pi * 300 * i / rate)),
+                                    p + 44 + 2 * i);
         QFile file(m_recording);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(wav);
@@ -78,19 +77,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");
-        QTest::newRow("digest abc") << QStringList{u"digest"_qs, u"abc"_qs} << 0
+        QTest::newRow("digest abc") << QStringList {u"digest"_qs, u"abc"_qs} << 0
                                     << u"900150983cd24fb0d6963f7d28e17f72\n"_qs;
-        QTest::newRow("digest hao") << QStringList{u"digest"_qs, u"好"_qs} << 0
+        QTest::newRow("digest hao") << QStringList {u"digest"_qs, u"好"_qs} << 0
                                     << u"38d38b1fbac5b8f0b531cca054652cc7\n"_qs;
-        QTest::newRow("digest empty") << QStringList{u"digest"_qs, QString()} << 0
+        QTest::newRow("digest empty") << QStringList {u"digest"_qs, QString()} << 0
                                       << u"d41d8cd98f00b204e9800998ecf8427e\n"_qs;
-        QTest::newRow("soundkey") << QStringList{u"soundkey"_qs, u"lǜ"_qs} << 0 << u"lü4\n"_qs;
-        QTest::newRow("soundkey neutral") << QStringList{u"soundkey"_qs, u"mɑ"_qs} << 0 << u"mɑ\n"_qs;
+        QTest::newRow("soundkey") << QStringList {u"soundkey"_qs, u"lǜ"_qs} << 0 << u"lü4\n"_qs;
+        QTest::newRow("soundkey neutral")
+            << QStringList {u"soundkey"_qs, u"mɑ"_qs} << 0 << u"mɑ\n"_qs;
         QTest::newRow("soundfile missing voice")
-            << QStringList{u"soundfile"_qs, u"hǎo"_qs, u"--female"_qs} << 0 << u"\n"_qs;
-        QTest::newRow("soundfile empty") << QStringList{u"soundfile"_qs, QString()} << 0 << u"\n"_qs;
-        QTest::newRow("two arguments") << QStringList{u"digest"_qs, u"a"_qs, u"b"_qs} << 2 << QString();
-        QTest::newRow("no reading") << QStringList{u"play"_qs, u"--female"_qs} << 2 << QString();
+            << QStringList {u"soundfile"_qs, u"hǎo"_qs, u"--female"_qs} << 0 << u"\n"_qs;
+        QTest::newRow("soundfile empty")
+            << QStringList {u"soundfile"_qs, QString()} << 0 << u"\n"_qs;
+        QTest::newRow("two arguments")
+            << QStringList {u"digest"_qs, u"a"_qs, u"b"_qs} << 2 << QString();
+        QTest::newRow("no reading") << QStringList {u"play"_qs, u"--female"_qs} << 2 << QString();
     }
     void answers()
     {

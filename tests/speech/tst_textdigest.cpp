@@ -16,8 +16,8 @@ private Q_SLOTS:
         QTest::newRow("abc") << u"abc"_qs << u"900150983cd24fb0d6963f7d28e17f72"_qs;
         QTest::newRow("message digest")
             << u"message digest"_qs << u"f96b697d7cb7938d525a2f31aaf161d0"_qs;
-        QTest::newRow("alphabet")
-            << u"abcdefghijklmnopqrstuvwxyz"_qs << u"c3fcd3d76192e4007dfb496cca67e13b"_qs;
+        QTest::newRow("alphabet") << u"abcdefghijklmnopqrstuvwxyz"_qs
+                                  << u"c3fcd3d76192e4007dfb496cca67e13b"_qs;
         QTest::newRow("alphanumeric")
             << u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"_qs
             << u"d174ab98d277d9f5a5611c2c9f419d9f"_qs;
@@ -38,8 +38,9 @@ private Q_SLOTS:
         QByteArray text;
         for (int length = 0; length <= 130; ++length) {
             const QString digest = TextDigest(QString::fromLatin1(text));
-            QCOMPARE(digest, QString::fromLatin1(
-                                 QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex()));
+            QCOMPARE(digest,
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex()));
             text.append(char('!' + length % 90));
         }
     }
@@ -48,15 +49,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("head"); // the message's first bytes, 0x80 already OR-ed in
-        QTest::addColumn<int>("length");      // the length field, in characters
+        QTest::addColumn<int>("length"); // the length field, in characters
         // 好 is BA C3: the trail byte, the lead byte, then the sign's ones; n = 1 puts the 0x80
         // on the lead byte, which already has that bit.
         QTest::newRow("hao") << u"好"_qs << QByteArray("\xC3\xBA\xFF\xFF\x00", 5) << 1;
         QTest::newRow("ascii first") << u"a好"_qs << QByteArray("\x61\xC3\xBA\xFF\x00", 5) << 2;
         // The following character is OR-ed into the ones of the word.
         QTest::newRow("ascii after") << u"好a"_qs << QByteArray("\xC3\xFB\xFF\xFF\x00", 5) << 2;
-        QTest::newRow("third position")
-            << u"ab好"_qs << QByteArray("\x61\x62\xC3\xBA\x00", 5) << 3;
+        QTest::newRow("third position") << u"ab好"_qs << QByteArray("\x61\x62\xC3\xBA\x00", 5) << 3;
         // At the last byte of a word the lead byte and the ones fall off the word.
         QTest::newRow("fourth position")
             << u"abc好"_qs << QByteArray("\x61\x62\x63\xC3\x80\x00", 6) << 4;

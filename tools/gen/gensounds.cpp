@@ -9,7 +9,6 @@
 // trimmed at both ends, one loudness.
 
 #include "../common/commandregistry.h"
-
 #include "language/pinyintable.h"
 #include "speech/soundstore.h"
 
@@ -19,15 +18,13 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QtEndian>
-
 #include <algorithm>
 #include <cmath>
+#include <espeak-ng/speak_lib.h>
+#include <mpg123.h>
 #include <numbers>
 #include <numeric>
 #include <optional>
-
-#include <espeak-ng/speak_lib.h>
-#include <mpg123.h>
 
 namespace {
 
@@ -142,8 +139,7 @@ Samples resample(const Samples &in, int from)
     std::vector<float> table(size_t(up) * 2 * kHalf);
     for (qint64 phase = 0; phase < up; ++phase)
         for (int k = 0; k < 2 * kHalf; ++k)
-            table[size_t(phase) * 2 * kHalf + k]
-                = float(tap(double(phase) / up - (k - kHalf + 1)));
+            table[size_t(phase) * 2 * kHalf + k] = float(tap(double(phase) / up - (k - kHalf + 1)));
     const qint64 outCount = qint64(in.size()) * up / down;
     Samples out(static_cast<size_t>(outCount));
     for (qint64 i = 0; i < outCount; ++i) {
@@ -235,7 +231,8 @@ void normaliseLoudness(Samples &s)
 
 // The cumulative mean normalised difference of YIN (de Cheveigné & Kawahara) for one frame:
 // near 0 at lags that are whole periods, near 1 elsewhere.
-void yinDifference(const Samples &s, size_t start, int window, int maxLag, std::vector<double> &cmnd)
+void yinDifference(const Samples &s, size_t start, int window, int maxLag,
+                   std::vector<double> &cmnd)
 {
     cmnd.assign(size_t(maxLag) + 2, 1.0);
     double running = 0;
@@ -329,7 +326,7 @@ std::vector<double> voicedPitches(const Samples &s)
 struct Syllable
 {
     QString letters; // toneless, with ü
-    int tone = 5;    // 1-4, 5 for the neutral tone
+    int tone = 5; // 1-4, 5 for the neutral tone
 };
 
 // A reading split into syllables with their tones: "hǎo" → hao 3, "mɑ" → ma 5, "ń" → n 2.
@@ -342,15 +339,25 @@ QList<Syllable> syllablesOf(QStringView reading)
         Syllable s;
         for (QChar c : part) {
             switch (c.unicode()) {
-            case 0x0304: s.tone = 1; break;
-            case 0x0301: s.tone = 2; break;
-            case 0x030C: s.tone = 3; break;
-            case 0x0300: s.tone = 4; break;
+            case 0x0304:
+                s.tone = 1;
+                break;
+            case 0x0301:
+                s.tone = 2;
+                break;
+            case 0x030C:
+                s.tone = 3;
+                break;
+            case 0x0300:
+                s.tone = 4;
+                break;
             case 0x0308: // diaeresis: u + ¨ is ü
                 if (s.letters.endsWith(u'u'))
                     s.letters.back() = u'ü';
                 break;
-            case 0x0251: s.letters += u'a'; break;
+            case 0x0251:
+                s.letters += u'a';
+                break;
             default:
                 if (c.category() == QChar::Mark_NonSpacing)
                     break; // ê and the like: the plain vowel is all the voices know
@@ -411,7 +418,7 @@ QList<Item> itemsToMake(const PinyinTable &table, int *skipped)
         items.append({key, syllables, {}});
     }
     for (char16_t c = u'A'; c <= u'Z'; ++c) {
-        const QString key(QChar{c});
+        const QString key(QChar {c});
         if (!keys.contains(key)) {
             keys.insert(key);
             items.append({key, {}, key});
@@ -483,8 +490,9 @@ public:
             std::vector<qint16> buffer(8192);
             for (;;) {
                 size_t done = 0;
-                const int rc = mpg123_read(m_handle, reinterpret_cast<unsigned char *>(buffer.data()),
-                                           buffer.size() * 2, &done);
+                const int rc
+                    = mpg123_read(m_handle, reinterpret_cast<unsigned char *>(buffer.data()),
+                                  buffer.size() * 2, &done);
                 const size_t frames = done / 2 / size_t(channels);
                 for (size_t i = 0; i < frames; ++i) {
                     float sum = 0;
@@ -521,7 +529,8 @@ public:
 
     Speaker()
     {
-        m_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        m_rate
+            = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
         espeak_SetSynthCallback(&Speaker::collect);
     }
     ~Speaker()
@@ -566,8 +575,8 @@ private:
 // espeak's default male variant hardly moves its pitch on tones 2 to 4 (soundcheck: 1 to 5 of 40
 // follow their tone); Henrique, a male variant with a wider pitch range, follows most of them.
 // Alicia is the female variant with the widest tones.
-const Speaker::Voice kMaleVoice{"cmn-latn-pinyin+Henrique", -1, -1};
-const Speaker::Voice kFemaleVoice{"cmn-latn-pinyin+Alicia", -1, -1};
+const Speaker::Voice kMaleVoice {"cmn-latn-pinyin+Henrique", -1, -1};
+const Speaker::Voice kFemaleVoice {"cmn-latn-pinyin+Alicia", -1, -1};
 
 // ---- sounds -------------------------------------------------------------------------------
 
@@ -612,7 +621,8 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
             programDir = args[i];
     }
     if (programDir.isEmpty()) {
-        err << "usage: sounds PROGRAM_FOLDER [--recordings DIR] [--male-pitch N] [--male-range N]\n";
+        err << "usage: sounds PROGRAM_FOLDER [--recordings DIR] [--male-pitch N] [--male-range "
+               "N]\n";
         return 2;
     }
     QElapsedTimer clock;
@@ -676,7 +686,8 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
                 recorded = !pieces.isEmpty();
             }
             if (pieces.isEmpty()) {
-                const QString text = item.letter.isEmpty() ? espeakText(item.syllables) : item.letter;
+                const QString text
+                    = item.letter.isEmpty() ? espeakText(item.syllables) : item.letter;
                 if (const auto samples = speaker.say(voice, text))
                     pieces.append(*samples);
             }
@@ -706,8 +717,8 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
     // Files of keys that no longer exist would never be played; a fresh library has none.
     for (bool female : {false, true}) {
         QDir folder(SoundLibrary::voiceFolder(programDir, female));
-        for (const QString &name : folder.entryList(
-                 {u"*"_qs + SoundLibrary::kFileSuffix.toString()}, QDir::Files))
+        for (const QString &name :
+             folder.entryList({u"*"_qs + SoundLibrary::kFileSuffix.toString()}, QDir::Files))
             if (!written[female].contains(name))
                 folder.remove(name);
     }
@@ -725,8 +736,8 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
     out << '\n';
     for (bool female : {true, false}) {
         const VoiceReport &r = reports[female];
-        out << "  " << (female ? "female" : "male  ") << ": " << r.files << " files, "
-            << r.recorded << " recorded, " << r.synthesised << " synthesised";
+        out << "  " << (female ? "female" : "male  ") << ": " << r.files << " files, " << r.recorded
+            << " recorded, " << r.synthesised << " synthesised";
         if (r.failed)
             out << ", " << r.failed << " FAILED";
         out << ", " << QString::number(r.bytes / 1048576.0, 'f', 1) << " MB, median pitch "
@@ -736,7 +747,6 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
         << " MB in " << QString::number(ms / 1000.0, 'f', 1) << " s\n";
     return reports[0].failed + reports[1].failed == 0 ? 0 : 1;
 }
-
 
 // ---- soundcheck ---------------------------------------------------------------------------
 
@@ -861,7 +871,8 @@ int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
             const QStringList &keys = keysByTone[tone];
             const qsizetype step = qMax<qsizetype>(1, keys.size() / qMax(1, perTone));
             for (qsizetype i = 0; i < keys.size() && contours[tone].size() < perTone; i += step) {
-                const auto samples = readWavFile(SoundLibrary::filePath(programDir, keys[i], female));
+                const auto samples
+                    = readWavFile(SoundLibrary::filePath(programDir, keys[i], female));
                 if (!samples) {
                     ++failures;
                     continue;
@@ -870,8 +881,9 @@ int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
                 contours[tone].append(c);
                 if (detail)
                     out << (female ? "female " : "male ") << keys[i] << ": start "
-                        << QString::number(c.start, 'f', 1) << " end " << QString::number(c.end, 'f', 1)
-                        << " low " << QString::number(c.low, 'f', 1) << " at "
+                        << QString::number(c.start, 'f', 1) << " end "
+                        << QString::number(c.end, 'f', 1) << " low "
+                        << QString::number(c.low, 'f', 1) << " at "
                         << QString::number(c.lowAt, 'f', 2) << " mean "
                         << QString::number(c.mean, 'f', 1) << " st above 100 Hz\n";
                 if (c.valid) {
@@ -884,10 +896,9 @@ int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
         out << (female ? "female" : "male  ") << " (mean pitch "
             << qRound(100 * std::exp2(voiceMean / 12)) << " Hz):";
         for (int tone = 1; tone <= 4; ++tone) {
-            const int follow = int(std::count_if(contours[tone].begin(), contours[tone].end(),
-                                                 [&](const Contour &c) {
-                                                     return followsTone(c, tone, voiceMean);
-                                                 }));
+            const int follow = int(
+                std::count_if(contours[tone].begin(), contours[tone].end(),
+                              [&](const Contour &c) { return followsTone(c, tone, voiceMean); }));
             out << "  tone " << tone << ' ' << follow << '/' << contours[tone].size();
         }
         out << '\n';
@@ -897,9 +908,10 @@ int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
     return failures == 0 ? 0 : 1;
 }
 
-const CommandRegistry::Add sounds({u"sounds"_qs,
-                                   u"PROGRAM_FOLDER [--recordings DIR] [--male-pitch N] [--male-range N]"_qs, makeSounds});
-const CommandRegistry::Add soundcheck({u"soundcheck"_qs, u"PROGRAM_FOLDER [--per-tone N] [--detail]"_qs,
-                                       checkSounds});
+const CommandRegistry::Add
+    sounds({u"sounds"_qs, u"PROGRAM_FOLDER [--recordings DIR] [--male-pitch N] [--male-range N]"_qs,
+            makeSounds});
+const CommandRegistry::Add
+    soundcheck({u"soundcheck"_qs, u"PROGRAM_FOLDER [--per-tone N] [--detail]"_qs, checkSounds});
 
 } // namespace
