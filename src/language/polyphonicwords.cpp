@@ -1,0 +1,190 @@
+#include "language/polyphonicwords.h"
+
+#include "language/pinyintable.h"
+#include "text/gbk.h"
+#include "text/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The generated list is a few tens of kilobytes; anything far larger is not ours.
+constexpr qint64 kMaxBuiltinBytes = 8 * 1024 * 1024;
+
+// Whether a word occurs in the window with one of its occurrences over UTF-16 offset at.
+bool coversPlace(QStringView window, QStringView word, qsizetype at)
+{
+    // An empty word is found everywhere, so it always decides.
+    if (word.isEmpty())
+        return true;
+    qsizetype pos = window.indexOf(word, qMax<qsizetype>(0, at - word.size() + 1));
+    while (pos >= 0 && pos <= at) {
+        if (pos + word.size() > at)
+            return true;
+        pos = window.indexOf(word, pos + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+QString PolyphonicWords::userFilePath(const QString &programDir)
+{
+    return QDir(programDir).filePath(kUserFile.toString());
+}
+
+QString PolyphonicWords::builtinFilePath(const QString &programDir)
+{
+    return QDir(PinyinTable::tablesFolder(programDir)).filePath(kBuiltinFile.toString());
+}
+
+PolyphonicWords::Entry PolyphonicWords::parseEntry(QStringView entry)
+{
+    Entry parsed;
+    parsed.character = Gbk::firstCharacter(entry).toString();
+    const QList<QStringView> fields = entry.split(u',');
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const QString field = TextFile::trimSpaces(fields[i]);
+        QStringList parts = field.split(u'/');
+        Field f;
+        f.reading = parts.takeFirst();
+        f.words = std::move(parts);
+        parsed.fields.append(std::move(f));
+    }
+    return parsed;
+}
+
+void PolyphonicWords::setUserList(const QStringList &entries)
+{
+    m_user.clear();
+    m_userIndex.clear();
+    for (const QString &text : entries) {
+        Entry entry = parseEntry(text);
+        if (entry.character.isEmpty())
+            continue;
+        m_userIndex[entry.character].append(m_user.size());
+        m_user.append(std::move(entry));
+    }
+}
+
+void PolyphonicWords::setBuiltinList(const QStringList &entries)
+{
+    m_builtin.clear();
+    m_builtinIndex.clear();
+    for (const QString &text : entries) {
+        Entry entry = parseEntry(text);
+        if (entry.character.isEmpty())
+            continue;
+        if (!m_builtinIndex.contains(entry.character))
+            m_builtinIndex.insert(entry.character, m_builtin.size());
+        m_builtin.append(std::move(entry));
+    }
+}
+
+bool PolyphonicWords::LoadPolyphonicLists(PinyinTable &table, const QString &programDir)
+{
+    const bool tableLoaded = table.LoadReadingTable(programDir);
+
+    QStringList user;
+    const QString userPath = userFilePath(programDir);
+    if (QFileInfo(userPath).isFile()) {
+        if (const auto line = TextFile::readFirstLine(userPath))
+            user = line->split(u'$');
+    }
+    setUserList(user);
+
+    QStringList builtin;
+    QFile file(builtinFilePath(programDir));
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxBuiltinBytes) {
+        const QString text = QString::fromUtf8(file.readAll());
+        for (QString line : text.split(u'\n')) {
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            if (!line.isEmpty())
+                builtin.append(line);
+        }
+    }
+    setBuiltinList(builtin);
+    return tableLoaded;
+}
+
+PolyphonicWords::Window PolyphonicWords::ContextWindow(QStringView text, int position)
+{
+    return ContextWindow(Gbk::characters(text), position);
+}
+
+PolyphonicWords::Window PolyphonicWords::ContextWindow(const QList<QStringView> &chars,
+                                                       int position)
+{
+    const int n = int(chars.size());
+    if (position < 1 || position > n)
+        return {};
+    const int start = n <= 2 || position <= kWindowBefore ? 1 : position - kWindowBefore;
+    const int end = qMin(n, start + kWindowLength - 1);
+    Window window;
+    for (int i = start; i <= end; ++i)
+        window.text += chars[i - 1];
+    window.place = position - start + 1;
+    return window;
+}
+
+const PolyphonicWords::Field *PolyphonicWords::decidingField(const Entry &entry, qsizetype first,
+                                                             QStringView window, qsizetype at)
+{
+    for (qsizetype i = first; i < entry.fields.size(); ++i) {
+        const Field &field = entry.fields[i];
+        for (const QString &word : field.words) {
+            if (coversPlace(window, word, at))
+                return &field;
+        }
+    }
+    return nullptr;
+}
+
+QString PolyphonicWords::ContextReading(QStringView character, const Window &window) const
+{
+    const QStringView ch = Gbk::firstCharacter(character);
+    const QList<QStringView> chars = Gbk::characters(window.text);
+    if (ch.isEmpty() || chars.size() <= 1)
+        return {};
+    const QString key = ch.toString();
+    const auto builtin = m_builtinIndex.constFind(key);
+    const auto user = m_userIndex.constFind(key);
+    if (builtin == m_builtinIndex.cend() && user == m_userIndex.cend())
+        return {};
+
+    // Where the character stands; without a place, where it first occurs.
+    int place = window.place;
+    if (place < 1 || place > chars.size()) {
+        place = 0;
+        for (int i = 0; i < chars.size(); ++i) {
+            if (chars[i] == ch) {
+                place = i + 1;
+                break;
+            }
+        }
+    }
+    qsizetype at = -1;
+    QString text = window.text;
+    if (place > 0) {
+        at = chars[place - 1].data() - window.text.constData();
+        // A numeral right before the character makes it a measure word: 三只 matches "*只".
+        if (place > 1 && chars[place - 2].size() == 1 && kNumerals.contains(chars[place - 2][0]))
+            text.replace(chars[place - 2][0], u'*');
+    }
+
+    if (user != m_userIndex.cend()) {
+        for (qsizetype index : *user) {
+            if (const Field *field = decidingField(m_user[index], 0, text, at))
+                return field->reading;
+        }
+    }
+    if (builtin == m_builtinIndex.cend())
+        return {};
+    const Entry &entry = m_builtin[*builtin];
+    if (const Field *field = decidingField(entry, 1, text, at))
+        return field->reading;
+    return entry.fields.isEmpty() ? QString() : entry.fields.first().reading;
+}

@@ -1,0 +1,130 @@
+#include "speech/speaker.h"
+
+#include "language/pinyintable.h"
+#include "language/polyphonicwords.h"
+#include "speech/soundstore.h"
+#include "text/gbk.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// A reading this long or longer is not a syllable (the readings of Korean name characters).
+constexpr int kMaxSpokenReading = 7;
+
+bool isAsciiDigit(QStringView ch)
+{
+    return ch.size() == 1 && ch[0] >= u'0' && ch[0] <= u'9';
+}
+
+bool ownsTimer(int owner)
+{
+    return owner >= 1 && owner <= 3;
+}
+
+bool spoken(const QString &reading)
+{
+    return !reading.isEmpty() && reading.size() < kMaxSpokenReading;
+}
+
+} // namespace
+
+Speaker::Speaker(SpeechContext &context, const PinyinTable &table, const PolyphonicWords &words,
+                 SoundStore &store)
+    : m_context(context), m_table(table), m_words(words), m_store(store)
+{
+}
+
+std::optional<NumberReading> Speaker::numberAt(QStringView text, const QList<QStringView> &chars,
+                                               int p)
+{
+    const QStringView ch = chars[p - 1];
+    if (!isAsciiDigit(ch) || (p > 1 && isAsciiDigit(chars[p - 2])))
+        return std::nullopt;
+    return NumberWords(text.sliced(ch.data() - text.data()));
+}
+
+QString Speaker::readingAt(const QList<QStringView> &chars, int p) const
+{
+    const QStringView ch = chars[p - 1];
+    QString reading = m_words.ContextReading(ch, PolyphonicWords::ContextWindow(chars, p));
+    if (reading.isEmpty())
+        reading = m_table.DefaultReading(ch);
+    return reading;
+}
+
+void Speaker::SpeakText(QStringView textView)
+{
+    if (m_context.shuttingDown() || textView.isEmpty())
+        return;
+    const int owner = m_context.soundOwner();
+    if (m_timers && ownsTimer(owner))
+        m_timers->stopOwnerTimer(owner);
+    if (m_context.speechBusy())
+        return;
+    m_context.setSpeechBusy(true);
+
+    // Events run while we speak and may change whatever the caller's text lives in.
+    const QString text = textView.toString();
+    const QList<QStringView> chars = Gbk::characters(text);
+    const int n = int(chars.size());
+    for (int p = 1; p <= n && m_context.speechBusy() && !m_context.shuttingDown(); ++p) {
+        if (m_context.soundOwner() == SpeechContext::kOwnerAbort) {
+            m_context.setSpeechBusy(false);
+            return;
+        }
+        m_context.classifyCharacter(chars[p - 1]);
+        if (const auto number = numberAt(text, chars, p)) {
+            SpeakCharacters(number->words);
+            p += number->covered;
+            if (p > n)
+                break;
+            // The character after a number is read in this same step; it joins the new set
+            // like every other character of the text.
+            m_context.classifyCharacter(chars[p - 1]);
+        }
+        const QString reading = readingAt(chars, p);
+        if (spoken(reading))
+            m_store.SpeakSyllable(reading, m_context.femaleVoice(), m_context.syllableGap());
+        QCoreApplication::processEvents();
+    }
+    m_context.setSpeechBusy(false);
+    const int endOwner = m_context.soundOwner();
+    if (m_timers && ownsTimer(endOwner))
+        m_timers->startOwnerTimer(endOwner);
+}
+
+void Speaker::SpeakCharacters(QStringView text)
+{
+    for (QStringView ch : Gbk::characters(text))
+        m_store.SpeakSyllable(m_table.DefaultReading(ch), m_context.femaleVoice(),
+                              m_context.syllableGap());
+}
+
+QString Speaker::ReadingAt(QStringView text, int position) const
+{
+    const QList<QStringView> chars = Gbk::characters(text);
+    if (position < 1 || position > chars.size())
+        return {};
+    return readingAt(chars, position);
+}
+
+QStringList Speaker::SpeechPlan(QStringView text) const
+{
+    QStringList plan;
+    const QList<QStringView> chars = Gbk::characters(text);
+    const int n = int(chars.size());
+    for (int p = 1; p <= n; ++p) {
+        if (const auto number = numberAt(text, chars, p)) {
+            for (QStringView ch : Gbk::characters(number->words))
+                plan.append(m_table.DefaultReading(ch));
+            p += number->covered;
+            if (p > n)
+                break;
+        }
+        const QString reading = readingAt(chars, p);
+        if (spoken(reading))
+            plan.append(reading);
+    }
+    return plan;
+}

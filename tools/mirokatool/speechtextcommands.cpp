@@ -1,0 +1,184 @@
+// miroka-tool reading-at / speak-plan / speak / context-readings: how the program reads a text
+// aloud, from the command line.
+
+#include "../common/commandregistry.h"
+#include "language/pinyintable.h"
+#include "language/polyphonicwords.h"
+#include "platform/sdlsoundoutput.h"
+#include "speech/soundstore.h"
+#include "speech/speaker.h"
+#include "text/gbk.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+// The syllable gap of a new user's settings.
+constexpr double kDefaultSyllableGap = 3.5;
+
+struct Lists
+{
+    PinyinTable table;
+    PolyphonicWords words;
+};
+
+// The tables and both polyphonic lists of the program folder this tool lives in, loaded as the
+// main window loads them; nullptr (with a message) when the tables are missing.
+Lists *loadedLists(QTextStream &err)
+{
+    static Lists lists;
+    static const bool loaded = [] {
+        const QString dir = QCoreApplication::applicationDirPath();
+        return lists.words.LoadPolyphonicLists(lists.table, dir) && lists.table.LoadPinyinTable(dir);
+    }();
+    if (!loaded) {
+        err << "the pinyin tables are missing in "
+            << PinyinTable::tablesFolder(QCoreApplication::applicationDirPath())
+            << " (run scripts/data.sh)\n";
+        return nullptr;
+    }
+    return &lists;
+}
+
+// The run as the tool sees it: nobody logged in, so nothing is classified, and no timer.
+class ToolSpeech : public SpeechContext
+{
+public:
+    bool shuttingDown() const override { return false; }
+    int soundOwner() const override { return kOwnerNone; }
+    bool speechBusy() const override { return m_busy; }
+    void setSpeechBusy(bool busy) override { m_busy = busy; }
+    bool femaleVoice() const override { return female; }
+    double syllableGap() const override { return gap; }
+    void classifyCharacter(QStringView) override { }
+
+    bool female = false;
+    double gap = kDefaultSyllableGap;
+
+private:
+    bool m_busy = false;
+};
+
+// Plans never sound, not even the beep for a missing recording.
+class MuteOutput : public SoundOutput
+{
+public:
+    void playSyllable(const QString &) override { }
+    bool syllablePlaying() const override { return false; }
+    void playMedia(const QString &) override { }
+    void stopMedia() override { }
+    bool mediaPlaying() const override { return false; }
+    void playTone(int, int) override { }
+    void setVolume(int, int) override { }
+};
+
+int runReadingAt(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    bool ok = false;
+    const int position = args.size() == 2 ? args[1].toInt(&ok) : 0;
+    if (!ok) {
+        err << "expected a text and a position (1-based)\n";
+        return 2;
+    }
+    Lists *lists = loadedLists(err);
+    if (!lists)
+        return 1;
+    ToolSpeech context;
+    MuteOutput mute;
+    SoundStore store(QCoreApplication::applicationDirPath(), mute);
+    const Speaker speaker(context, lists->table, lists->words, store);
+    out << speaker.ReadingAt(args[0], position) << '\n';
+    return 0;
+}
+
+int runSpeakPlan(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 1) {
+        err << "expected one text\n";
+        return 2;
+    }
+    Lists *lists = loadedLists(err);
+    if (!lists)
+        return 1;
+    ToolSpeech context;
+    MuteOutput mute;
+    SoundStore store(QCoreApplication::applicationDirPath(), mute);
+    const Speaker speaker(context, lists->table, lists->words, store);
+    QStringList keys;
+    for (const QString &reading : speaker.SpeechPlan(args[0]))
+        keys.append(SoundKey(reading));
+    out << keys.join(u' ') << '\n';
+    return 0;
+}
+
+int runSpeak(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QStringList rest = args;
+    ToolSpeech context;
+    context.female = rest.removeOne(u"--female"_qs);
+    if (rest.size() != 1) {
+        err << "expected one text\n";
+        return 2;
+    }
+    Lists *lists = loadedLists(err);
+    if (!lists)
+        return 1;
+    SdlSoundOutput output;
+    if (!output.isOpen()) {
+        err << "no sound output: " << output.openError() << '\n';
+        return 1;
+    }
+    SoundStore store(QCoreApplication::applicationDirPath(), output);
+    Speaker speaker(context, lists->table, lists->words, store);
+    speaker.SpeakText(rest.first());
+    output.waitUntilSilent(30000);
+    QStringList keys;
+    for (const QString &reading : speaker.SpeechPlan(rest.first()))
+        keys.append(SoundKey(reading));
+    out << keys.join(u' ') << '\n';
+    return 0;
+}
+
+// For measuring the choices on long texts: reads UTF-8 text from standard input and prints, for
+// every character, the character and the reading SpeakText gives it ("-" for none), one a line.
+// --no-builtin leaves the built-in list out, to compare against.
+int runContextReadings(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QStringList rest = args;
+    const bool noBuiltin = rest.removeOne(u"--no-builtin"_qs);
+    if (!rest.isEmpty()) {
+        err << "expected no arguments but --no-builtin; the text comes on standard input\n";
+        return 2;
+    }
+    Lists *lists = loadedLists(err);
+    if (!lists)
+        return 1;
+    if (noBuiltin)
+        lists->words.setBuiltinList({});
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return 1;
+    ToolSpeech context;
+    MuteOutput mute;
+    SoundStore store(QCoreApplication::applicationDirPath(), mute);
+    const Speaker speaker(context, lists->table, lists->words, store);
+    for (const QByteArray &lineBytes : in.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(lineBytes);
+        const QList<QStringView> chars = Gbk::characters(line);
+        for (int p = 1; p <= chars.size(); ++p) {
+            const QString reading = speaker.ReadingAt(line, p);
+            out << chars[p - 1] << '\t' << (reading.isEmpty() ? u"-"_qs : reading) << '\n';
+        }
+    }
+    return 0;
+}
+
+const CommandRegistry::Add readingAtCommand({u"reading-at"_qs, u"TEXT POS"_qs, runReadingAt});
+const CommandRegistry::Add speakPlanCommand({u"speak-plan"_qs, u"TEXT"_qs, runSpeakPlan});
+const CommandRegistry::Add speakCommand({u"speak"_qs, u"TEXT [--female]"_qs, runSpeak});
+const CommandRegistry::Add contextReadingsCommand({u"context-readings"_qs,
+                                                   u"[--no-builtin] < TEXT"_qs,
+                                                   runContextReadings});
+
+} // namespace
