@@ -1,5 +1,6 @@
 #include "language/di_ziku.h"
 
+#include "app/windowhelpers.h"
 #include "language/lessontable.h"
 #include "platform/prompter.h"
 
@@ -122,9 +123,9 @@ Di_ziku::Di_ziku(LessonTable &table, Prompter &prompter, const QString &userFold
             setGeometry(screen->geometry());
     } else {
         resize(640, 440);
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
     }
+    KeepOnTop(this);
 
     connect(List1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { showEntry(List1->row(item)); });

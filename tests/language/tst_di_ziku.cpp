@@ -106,6 +106,7 @@ private Q_SLOTS:
         fillThree();
         open();
         QCOMPARE(m_editor->windowTitle(), u"字库"_qs);
+        QVERIFY(m_editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(listed(), (QStringList {u"一"_qs, u"二"_qs, u"三"_qs}));
         QCOMPARE(m_editor->selectedEntry(), 0);
         QCOMPARE(title()->text(), u"一"_qs);
