@@ -43,14 +43,20 @@ void RemoveUser(UserTable &users, int index, const QString &programFolder)
         QDir(UserNames::folderOf(programFolder, name)).removeRecursively();
 }
 
-void RemoveSelf(UserTable &users, int index, const QString &programFolder, Prompter &prompter)
+void restartProgram()
+{
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    QCoreApplication::exit(0);
+}
+
+void RemoveSelf(UserTable &users, int index, const QString &programFolder, Prompter &prompter,
+                const std::function<void()> &restart)
 {
     RemoveUser(users, index, programFolder);
     if (!users.save(programFolder))
         prompter.message(u"文件夹"_qs + QDir::toNativeSeparators(programFolder)
                          + u"/user/ 不存在"_qs);
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
-    QCoreApplication::exit(0);
+    restart();
 }
 
 } // namespace UserStore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class Prompter;
 class UserTable;
@@ -21,9 +22,14 @@ bool copyTemplateLibrary(const QString &programFolder, const QString &userFolder
 // (errors ignored). The file is rewritten later by SaveUserList.
 void RemoveUser(UserTable &users, int index, const QString &programFolder);
 
+// A new process of this executable without an argument; this one ends at once.
+void restartProgram();
+
 // RemoveUser for the logged-in user after the settings window's question was answered Yes:
 // removes the user, saves the list at once (a failure shows "文件夹<program>/user/ 不存在"), then
-// starts the program again without an argument and ends this run without saving anything else.
-void RemoveSelf(UserTable &users, int index, const QString &programFolder, Prompter &prompter);
+// runs restart, which by default starts the program again without an argument and ends this
+// run without saving anything else.
+void RemoveSelf(UserTable &users, int index, const QString &programFolder, Prompter &prompter,
+                const std::function<void()> &restart = restartProgram);
 
 } // namespace UserStore

@@ -185,6 +185,30 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(m_dir->filePath(u"keep/file"_qs)));
     }
 
+    void removingOneselfSavesAtOnceThenRestarts()
+    {
+        UserTable t = UserTable::load(m_program);
+        t.append({u"A"_qs, {}});
+        t.append({u"B"_qs, u"b"_qs});
+        QVERIFY(UserStore::createUserFolder(m_program, u"A"_qs));
+        ScriptedPrompter prompter;
+        int restarts = 0;
+        UserStore::RemoveSelf(t, 0, m_program, prompter, [&] {
+            QCOMPARE(bytesOf(iniPath()), QByteArray("B-b\r\n")); // saved before the restart
+            ++restarts;
+        });
+        QCOMPARE(restarts, 1);
+        QVERIFY(prompter.boxes.isEmpty());
+        QVERIFY(!QFileInfo::exists(UserNames::folderOf(m_program, u"A"_qs)));
+
+        // Without a user folder to save into, the box names the missing folder; the restart
+        // still happens.
+        QDir(m_program + u"/user"_qs).removeRecursively();
+        UserStore::RemoveSelf(t, 0, m_program, prompter, [&] { ++restarts; });
+        QCOMPARE(restarts, 2);
+        QCOMPARE(prompter.texts(), QStringList {u"文件夹"_qs + m_program + u"/user/ 不存在"_qs});
+    }
+
     void firstLoginFolderGetsTheTemplateOnce()
     {
         put(m_program + u"/xuehanzi.jpg"_qs, "lessons");
