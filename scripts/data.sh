@@ -23,6 +23,7 @@ gen="$build/tools/miroka-gen"
 
 # Steps, in dependency order (later steps may read what earlier ones wrote):
 step tables 1 "$gen" tables "$program"
+step polyphonic 1 "$gen" polyphonic "$program"
 step template 1 "$gen" template "$program"
 step animations 1 "$gen" animations "$program"
 step database 1 "$gen" database "$program"

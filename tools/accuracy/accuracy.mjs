@@ -2,7 +2,7 @@
 // How often the reading chosen for a character of running text is right: compares, character
 // by character, what `miroka-tool context-readings` chooses with what the independent npm
 // package pinyin-pro chooses, on public-domain text from chinese-poetry that the template
-// lessons do not use (增广贤文, 幽梦影, 宋词). Prints the share of agreeing characters over all
+// lessons do not use (增广贤文, 古文观止, 幼学琼林). Prints the share of agreeing characters over all
 // Chinese characters and over those with more than one reading in the pinyin table, with and
 // without the built-in polyphonic list, and the characters that disagree most often.
 //
@@ -25,7 +25,7 @@ const option = (name, fallback) => {
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 };
 const build = resolve(option('--build', process.env.MIROKA_BUILD || join(root, 'build')));
-const wanted = Number(option('--chars', '6000'));
+const wanted = Number(option('--chars', '8000'));
 const errorLines = Number(option('--errors', '25'));
 const dump = option('--dump', '');
 const cache = process.env.MIROKA_CACHE || join(homedir(), '.cache/miroka');
@@ -51,10 +51,11 @@ function sampleText() {
   const read = (p) => JSON.parse(readFileSync(join(poetry, p), 'utf8'));
   const parts = [];
   const xianwen = read('mengxue/zengguangxianwen.json').content.flatMap((c) => c.paragraphs);
-  const youmeng = read('youmengying/youmengying.json').map((e) => e.content);
-  const ci = read('songci/ci.song.2000.json').flatMap((p) => p.paragraphs);
+  const guwen = read('mengxue/guwenguanzhi.json').content.flatMap((v) => v.content)
+    .flatMap((c) => c.paragraphs);
+  const qionglin = read('mengxue/youxueqionglin.json').content.flatMap((c) => c.paragraphs);
   const share = [0.45, 0.3, 0.25];
-  [xianwen, youmeng, ci].forEach((lines, k) => {
+  [xianwen, guwen, qionglin].map((l) => l.filter((x) => typeof x === 'string')).forEach((lines, k) => {
     let n = 0;
     for (const line of lines) {
       if (n >= wanted * share[k]) break;
