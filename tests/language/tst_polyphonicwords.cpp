@@ -1,0 +1,215 @@
+#include "language/pinyintable.h"
+#include "language/polyphonicwords.h"
+#include "readingfixture.h"
+#include "text/textfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPolyphonicWords : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void contextWindow_data();
+    void contextWindow();
+    void contextReading_data();
+    void contextReading();
+    void userListBeforeBuiltin_data();
+    void userListBeforeBuiltin();
+    void fieldOfWordsReturnsItsFirstPart();
+    void placeUnknownFallsBackToFirstOccurrence();
+    void loadsBothListsAfterTheReadingTable();
+    void missingFilesGiveEmptyLists();
+    void generatedListHasTheSpecifiedShape();
+};
+
+void TestPolyphonicWords::contextWindow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("place");
+
+    const QString seven = u"一二三四五六七"_qs;
+    QTest::newRow("first") << seven << 1 << u"一二三四五"_qs << 1;
+    QTest::newRow("second") << seven << 2 << u"一二三四五"_qs << 2;
+    QTest::newRow("third") << seven << 3 << u"一二三四五"_qs << 3;
+    QTest::newRow("middle") << seven << 4 << u"二三四五六"_qs << 3;
+    QTest::newRow("last") << seven << 7 << u"五六七"_qs << 3;
+    QTest::newRow("three chars, last") << u"三只羊"_qs << 3 << u"三只羊"_qs << 3;
+    QTest::newRow("one char") << u"好"_qs << 1 << u"好"_qs << 1;
+    QTest::newRow("two chars") << u"只有"_qs << 2 << u"只有"_qs << 2;
+    QTest::newRow("position 0") << seven << 0 << QString() << 0;
+    QTest::newRow("past the end") << seven << 8 << QString() << 0;
+    QTest::newRow("empty") << QString() << 1 << QString() << 0;
+    // A character outside the basic plane is one character, not two.
+    QTest::newRow("surrogate pair") << u"一𠀀二三四五"_qs << 4 << u"𠀀二三四五"_qs << 3;
+}
+
+void TestPolyphonicWords::contextWindow()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(QString, window);
+    QFETCH(int, place);
+    const PolyphonicWords::Window w = PolyphonicWords::ContextWindow(text, position);
+    QCOMPARE(w.text, window);
+    QCOMPARE(w.place, place);
+}
+
+void TestPolyphonicWords::contextReading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("reading");
+
+    QTest::newRow("measure word") << u"三只羊"_qs << 2 << u"zhī"_qs;
+    QTest::newRow("default from field 1") << u"只有"_qs << 1 << u"zhǐ"_qs;
+    QTest::newRow("numeral 两 turns into *") << u"两只只"_qs << 2 << u"zhī"_qs;
+    // The numeral rule looks at the character's own place: the second 只 follows 只.
+    QTest::newRow("second of 两只只") << u"两只只"_qs << 3 << u"zhǐ"_qs;
+    QTest::newRow("first place never measure") << u"只三只"_qs << 1 << u"zhǐ"_qs;
+    QTest::newRow("word in window") << u"船只"_qs << 2 << u"zhī"_qs;
+    // The window of the first 行 also holds 不行; only 银行 lies over it.
+    QTest::newRow("银行 of 银行不行") << u"银行不行"_qs << 2 << u"háng"_qs;
+    QTest::newRow("不行 of 银行不行") << u"银行不行"_qs << 4 << u"xíng"_qs;
+    QTest::newRow("earlier field wins over the place") << u"不行业"_qs << 2 << u"xíng"_qs;
+    QTest::newRow("measure 行") << u"三行字"_qs << 2 << u"háng"_qs;
+    QTest::newRow("no word: field 1") << u"行人"_qs << 1 << u"xíng"_qs;
+    QTest::newRow("empty word always matches") << u"好人"_qs << 1 << u"hào"_qs;
+    QTest::newRow("one character") << u"行"_qs << 1 << QString();
+    QTest::newRow("unlisted character") << u"我们"_qs << 1 << QString();
+}
+
+void TestPolyphonicWords::contextReading()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(QString, reading);
+    PolyphonicWords words;
+    words.setBuiltinList(builtinFixture());
+    const PolyphonicWords::Window window = PolyphonicWords::ContextWindow(text, position);
+    const QString character = window.text.isEmpty() ? QString() : text.mid(position - 1, 1);
+    QCOMPARE(words.ContextReading(character, window), reading);
+}
+
+void TestPolyphonicWords::userListBeforeBuiltin_data()
+{
+    QTest::addColumn<QStringList>("user");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("reading");
+
+    QTest::newRow("user word decides") << QStringList{u"行,xíng/银行"_qs} << u"银行"_qs << 2
+                                       << u"xíng"_qs;
+    QTest::newRow("user word absent: built-in decides")
+        << QStringList{u"行,xíng/银行家"_qs} << u"银行"_qs << 2 << u"háng"_qs;
+    QTest::newRow("later user entry of the same character")
+        << QStringList{u"行,xíng/银行家"_qs, u"长,cháng/长江"_qs, u"行,háng/行人"_qs}
+        << u"行人"_qs << 1 << u"háng"_qs;
+    QTest::newRow("user-only character") << QStringList{u"长,cháng/长江/长度,zhǎng/长大"_qs}
+                                         << u"长大"_qs << 1 << u"zhǎng"_qs;
+    QTest::newRow("user-only character, no word") << QStringList{u"长,cháng/长江"_qs}
+                                                  << u"长者"_qs << 1 << QString();
+    QTest::newRow("measure word in a user entry") << QStringList{u"只,zhǐ/*只"_qs} << u"三只"_qs
+                                                  << 2 << u"zhǐ"_qs;
+}
+
+void TestPolyphonicWords::userListBeforeBuiltin()
+{
+    QFETCH(QStringList, user);
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(QString, reading);
+    PolyphonicWords words;
+    words.setBuiltinList(builtinFixture());
+    words.setUserList(user);
+    QCOMPARE(words.ContextReading(text.mid(position - 1, 1),
+                                  PolyphonicWords::ContextWindow(text, position)),
+             reading);
+}
+
+void TestPolyphonicWords::fieldOfWordsReturnsItsFirstPart()
+{
+    // Data searched as written: a field that starts with a word answers with that word.
+    PolyphonicWords words;
+    words.setBuiltinList(builtinFixture());
+    QCOMPARE(words.ContextReading(u"坊", PolyphonicWords::ContextWindow(u"街坊", 2)), u"坊间"_qs);
+    QCOMPARE(words.ContextReading(u"坊", PolyphonicWords::ContextWindow(u"牌坊", 2)), u"fāng"_qs);
+}
+
+void TestPolyphonicWords::placeUnknownFallsBackToFirstOccurrence()
+{
+    PolyphonicWords words;
+    words.setBuiltinList(builtinFixture());
+    QCOMPARE(words.ContextReading(u"行", {u"银行不行"_qs, 0}), u"háng"_qs);
+    QCOMPARE(words.ContextReading(u"行", {u"我们不是"_qs, 0}), u"xíng"_qs);
+}
+
+void TestPolyphonicWords::loadsBothListsAfterTheReadingTable()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeReadingFixture(dir.path()));
+    QFile builtin(PolyphonicWords::builtinFilePath(dir.path()));
+    QVERIFY(builtin.open(QIODevice::WriteOnly));
+    builtin.write((builtinFixture().join(u'\n') + u'\n').toUtf8());
+    builtin.close();
+    // Only the first line counts; entries are "$"-separated; the file is GBK.
+    QVERIFY(TextFile::writeLines(PolyphonicWords::userFilePath(dir.path()),
+                                 {u"行,xíng/银行$长,cháng/长江/长度,zhǎng/长大"_qs,
+                                  u"只,zhǐ/*只"_qs}));
+    QFile::setPermissions(PolyphonicWords::userFilePath(dir.path()), QFile::ReadOwner);
+
+    PinyinTable table;
+    PolyphonicWords words;
+    QVERIFY(words.LoadPolyphonicLists(table, dir.path()));
+    QCOMPARE(table.DefaultReading(u"银"), u"yín"_qs);
+    QCOMPARE(words.userList().size(), 2);
+    QCOMPARE(words.builtinList().size(), builtinFixture().size());
+    QCOMPARE(words.userList().at(1).fields.at(1).words, QStringList{u"长大"_qs});
+    QCOMPARE(words.ContextReading(u"行", PolyphonicWords::ContextWindow(u"银行", 2)), u"xíng"_qs);
+    QCOMPARE(words.ContextReading(u"只", PolyphonicWords::ContextWindow(u"三只", 2)), u"zhī"_qs);
+}
+
+void TestPolyphonicWords::missingFilesGiveEmptyLists()
+{
+    QTemporaryDir dir;
+    PinyinTable table;
+    PolyphonicWords words;
+    words.setUserList({u"行,háng/银行"_qs});
+    QVERIFY(!words.LoadPolyphonicLists(table, dir.path()));
+    QVERIFY(words.userList().isEmpty());
+    QVERIFY(words.builtinList().isEmpty());
+    QCOMPARE(words.ContextReading(u"行", PolyphonicWords::ContextWindow(u"银行", 2)), QString());
+}
+
+void TestPolyphonicWords::generatedListHasTheSpecifiedShape()
+{
+    // The list scripts/data.sh generated into the program folder, when it is there.
+    const QString program = QStringLiteral(MIROKA_PROGRAM_DIR);
+    if (!QFile::exists(PolyphonicWords::builtinFilePath(program)))
+        QSKIP("no generated built-in list (run scripts/data.sh)");
+    PinyinTable table;
+    PolyphonicWords words;
+    QVERIFY(words.LoadPolyphonicLists(table, program));
+    QVERIFY(words.builtinList().size() >= 300);
+    for (const PolyphonicWords::Entry &e : words.builtinList()) {
+        QVERIFY2(e.fields.size() >= 2, qPrintable(e.character));
+        QVERIFY2(e.fields.first().words.isEmpty(), qPrintable(e.character)); // field 1: no words
+    }
+    const auto readingAt = [&](const QString &text, int p) {
+        return words.ContextReading(text.mid(p - 1, 1), PolyphonicWords::ContextWindow(text, p));
+    };
+    QCOMPARE(readingAt(u"银行不行"_qs, 2), u"háng"_qs);
+    QCOMPARE(readingAt(u"银行不行"_qs, 4), u"xíng"_qs);
+    QCOMPARE(readingAt(u"三只羊"_qs, 2), u"zhī"_qs);
+    QCOMPARE(readingAt(u"只有"_qs, 1), u"zhǐ"_qs);
+    QCOMPARE(readingAt(u"长江很长"_qs, 1), u"cháng"_qs);
+    QCOMPARE(readingAt(u"我长大了"_qs, 2), u"zhǎng"_qs);
+    QCOMPARE(readingAt(u"重新开始"_qs, 1), u"chóng"_qs);
+}
+
+QTEST_GUILESS_MAIN(TestPolyphonicWords)
+#include "tst_polyphonicwords.moc"

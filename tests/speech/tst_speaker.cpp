@@ -1,0 +1,304 @@
+#include "../language/readingfixture.h"
+#include "app/runstate.h"
+#include "doubles/fakesoundoutput.h"
+#include "language/pinyintable.h"
+#include "language/polyphonicwords.h"
+#include "speech/soundstore.h"
+#include "speech/speaker.h"
+#include "text/gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stands where the main window is: owns the timers a text pauses, and says what it was asked.
+class OwnerWindow : public QWidget, public OwnerTimers
+{
+public:
+    OwnerWindow()
+    {
+        Timer1.setInterval(1000);
+        Timer2.setInterval(1000);
+        MyButton = new QPushButton(u"停"_qs, this);
+        new QVBoxLayout(this);
+        layout()->addWidget(MyButton);
+    }
+    void stopOwnerTimer(int owner) override
+    {
+        calls.append(u"stop %1"_qs.arg(owner));
+        timerOf(owner).stop();
+    }
+    void startOwnerTimer(int owner) override
+    {
+        calls.append(u"start %1"_qs.arg(owner));
+        timerOf(owner).start();
+    }
+    QTimer &timerOf(int owner) { return owner == 3 ? Timer2 : Timer1; }
+
+    QStringList calls;
+    QTimer Timer1;
+    QTimer Timer2;
+    QPushButton *MyButton;
+};
+
+} // namespace
+
+class TestSpeaker : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_program;
+    PinyinTable m_table;
+    PolyphonicWords m_words;
+    QHash<QString, QString> m_readingOfFile;
+
+    struct Rig
+    {
+        explicit Rig(TestSpeaker &t)
+            : lookup(t.m_table), context(state, lookup), store(t.m_program.path(), output),
+              speaker(context, t.m_table, t.m_words, store)
+        {
+            state.settings.syllableGap = 0.1;
+            speaker.setOwnerTimers(&window);
+        }
+        RunState state;
+        TableLookup<PinyinTable> lookup;
+        RunStateSpeech<RunState, TableLookup<PinyinTable>> context;
+        FakeSoundOutput output;
+        SoundStore store;
+        OwnerWindow window;
+        Speaker speaker;
+    };
+
+    QStringList played(const FakeSoundOutput &output) const
+    {
+        QStringList readings;
+        for (const auto &call : output.callsOf(u"syllable"_qs))
+            readings.append(m_readingOfFile.value(call.path, u"?"_qs));
+        return readings;
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void plan_data();
+    void plan();
+    void readingAt_data();
+    void readingAt();
+    void speaksEverySyllableWithAGap();
+    void ownerTimerStoppedAndRestarted_data();
+    void ownerTimerStoppedAndRestarted();
+    void nothingWhileShuttingDown();
+    void secondTextIsDropped();
+    void ownerTenAbortsWithoutRestart();
+    void everyCharacterJoinsTheNewSet();
+    void numberWordsKeepTheirGapWithoutRecording();
+    void clickStopsTextAndOwnerTimerRuns();
+};
+
+void TestSpeaker::initTestCase()
+{
+    QVERIFY(m_program.isValid());
+    QVERIFY(writeReadingFixture(m_program.path()));
+    QVERIFY(m_words.LoadPolyphonicLists(m_table, m_program.path()));
+    QVERIFY(m_table.LoadPinyinTable(m_program.path()));
+    m_words.setBuiltinList(builtinFixture());
+
+    // A recording for every reading the fixture and the digit table know, in both voices.
+    QStringList readings;
+    for (const PinyinEntry &e : m_table.entries())
+        readings.append(e.reading);
+    readings += {u"líng"_qs, u"yī"_qs, u"èr"_qs, u"sì"_qs, u"wǔ"_qs, u"liù"_qs, u"qī"_qs,
+                 u"bā"_qs, u"jiǔ"_qs, u"jiā"_qs, u"jiǎn"_qs, u"diǎn"_qs, u"="_qs};
+    for (const QString &reading : std::as_const(readings)) {
+        for (bool female : {false, true}) {
+            const QString path = SoundLibrary::filePath(m_program.path(), SoundKey(reading), female);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            m_readingOfFile.insert(path, reading);
+        }
+    }
+}
+
+void TestSpeaker::plan_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("sum") << u"25+30=55"_qs << u"èr shí wǔ jiā sān shí = wǔ shí wǔ"_qs;
+    QTest::newRow("date") << u"2011年12月5日"_qs << u"èr líng yī yī nián shí èr yuè wǔ rì"_qs;
+    QTest::newRow("银行不行") << u"银行不行"_qs << u"yín háng bù xíng"_qs;
+    QTest::newRow("measure word") << u"三只羊只有"_qs << u"sān zhī yáng zhǐ yǒu"_qs;
+    QTest::newRow("number inside text") << u"第15课"_qs << u"dì shí wǔ kè"_qs;
+    QTest::newRow("leading zero") << u"0123"_qs << u"líng bǎi yī shí èr sān"_qs;
+    QTest::newRow("05") << u"05"_qs << u"líng wǔ"_qs;
+    QTest::newRow("100 and 101") << u"100,101"_qs << u"yī bǎi yī bǎi líng yī"_qs;
+    QTest::newRow("3.5") << u"3.5"_qs << u"sān diǎn wǔ"_qs;
+    QTest::newRow("number at the end") << u"我25"_qs << u"wǒ èr shí wǔ"_qs;
+    QTest::newRow("letters") << u"ab"_qs << u"A B"_qs;
+    QTest::newRow("punctuation only") << u"，。！ "_qs << QString();
+    QTest::newRow("full-width digits") << u"１５"_qs << QString();
+}
+
+void TestSpeaker::plan()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, plan);
+    Rig rig(*this);
+    QCOMPARE(rig.speaker.SpeechPlan(text).join(u' '), plan);
+}
+
+void TestSpeaker::readingAt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("context") << u"银行不行"_qs << 2 << u"háng"_qs;
+    QTest::newRow("context, second") << u"银行不行"_qs << 4 << u"xíng"_qs;
+    QTest::newRow("default") << u"银行不行"_qs << 1 << u"yín"_qs;
+    QTest::newRow("alone: default") << u"行"_qs << 1 << u"xíng"_qs;
+    QTest::newRow("outside") << u"银行"_qs << 3 << QString();
+    QTest::newRow("no reading") << u"，"_qs << 1 << QString();
+}
+
+void TestSpeaker::readingAt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(QString, reading);
+    Rig rig(*this);
+    QCOMPARE(rig.speaker.ReadingAt(text, position), reading);
+}
+
+void TestSpeaker::speaksEverySyllableWithAGap()
+{
+    Rig rig(*this);
+    rig.state.femaleVoice = true;
+    rig.speaker.SpeakText(u"返回主画面");
+    QCOMPARE(played(rig.output), (QStringList{u"fǎn"_qs, u"huí"_qs, u"zhǔ"_qs, u"huà"_qs,
+                                             u"miàn"_qs}));
+    const auto calls = rig.output.callsOf(u"syllable"_qs);
+    QVERIFY(calls.first().path.contains(SoundLibrary::kFemaleFolder));
+    for (int i = 1; i < calls.size(); ++i)
+        QVERIFY(calls[i].atMs - calls[i - 1].atMs >= 9); // the 10 ms gap
+    QVERIFY(!rig.state.speechBusy);
+    QVERIFY(rig.output.callsOf(u"tone"_qs).isEmpty());
+}
+
+void TestSpeaker::ownerTimerStoppedAndRestarted_data()
+{
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("main auto-play") << 1 << u"银行"_qs << QStringList{u"stop 1"_qs, u"start 1"_qs};
+    QTest::newRow("reading window") << 2 << u"银行"_qs << QStringList{u"stop 2"_qs, u"start 2"_qs};
+    QTest::newRow("repetition") << 3 << u"银行"_qs << QStringList{u"stop 3"_qs, u"start 3"_qs};
+    QTest::newRow("none") << 0 << u"银行"_qs << QStringList();
+    QTest::newRow("empty text") << 1 << QString() << QStringList();
+    QTest::newRow("punctuation only") << 1 << u"，。"_qs
+                                      << QStringList{u"stop 1"_qs, u"start 1"_qs};
+}
+
+void TestSpeaker::ownerTimerStoppedAndRestarted()
+{
+    QFETCH(int, owner);
+    QFETCH(QString, text);
+    QFETCH(QStringList, calls);
+    Rig rig(*this);
+    rig.state.soundOwner = SoundOwner(owner);
+    rig.speaker.SpeakText(text);
+    QCOMPARE(rig.window.calls, calls);
+}
+
+void TestSpeaker::nothingWhileShuttingDown()
+{
+    Rig rig(*this);
+    rig.state.shuttingDown = true;
+    rig.state.soundOwner = SoundOwner::MainAutoPlay;
+    rig.speaker.SpeakText(u"银行");
+    QVERIFY(rig.output.calls.isEmpty());
+    QVERIFY(rig.window.calls.isEmpty());
+    QVERIFY(rig.state.records.newCharacters().isEmpty());
+}
+
+void TestSpeaker::secondTextIsDropped()
+{
+    Rig rig(*this);
+    rig.state.soundOwner = SoundOwner::MainAutoPlay;
+    bool nested = false;
+    QTimer::singleShot(15, &rig.window, [&] {
+        nested = true;
+        rig.speaker.SpeakText(u"三只羊");
+    });
+    rig.speaker.SpeakText(u"返回主画面返回主画面");
+    QVERIFY(nested);
+    QCOMPARE(played(rig.output).join(u' '),
+             u"fǎn huí zhǔ huà miàn fǎn huí zhǔ huà miàn"_qs);
+    QCOMPARE(rig.window.calls, (QStringList{u"stop 1"_qs, u"stop 1"_qs, u"start 1"_qs}));
+    QVERIFY(rig.window.Timer1.isActive());
+}
+
+void TestSpeaker::ownerTenAbortsWithoutRestart()
+{
+    Rig rig(*this);
+    rig.state.soundOwner = SoundOwner::MainAutoPlay;
+    QTimer::singleShot(15, &rig.window,
+                       [&] { rig.state.soundOwner = SoundOwner::Abort; });
+    rig.speaker.SpeakText(u"返回主画面返回主画面返回主画面");
+    QVERIFY(played(rig.output).size() < 15);
+    QVERIFY(!rig.state.speechBusy);
+    QCOMPARE(rig.window.calls, QStringList{u"stop 1"_qs});
+}
+
+void TestSpeaker::everyCharacterJoinsTheNewSet()
+{
+    Rig rig(*this);
+    rig.state.records.setSets(u"银"_qs, QString());
+    // 课 follows a number and is read in the number's step; it is recorded all the same.
+    rig.speaker.SpeakText(u"第15课，银行ab");
+    QCOMPARE(rig.state.records.newCharacters(), u"第课行"_qs);
+    QCOMPARE(rig.state.records.familiar(), u"银"_qs);
+}
+
+void TestSpeaker::numberWordsKeepTheirGapWithoutRecording()
+{
+    Rig rig(*this);
+    rig.state.settings.syllableGap = 0.5;
+    // Number words are spoken by SpeakCharacters: one gap for each character, readable or not.
+    QElapsedTimer clock;
+    clock.start();
+    rig.speaker.SpeakCharacters(u"2十，");
+    QVERIFY(clock.elapsed() >= 3 * 50 - 5);
+    QCOMPARE(played(rig.output), (QStringList{u"èr"_qs, u"shí"_qs}));
+}
+
+void TestSpeaker::clickStopsTextAndOwnerTimerRuns()
+{
+    Rig rig(*this);
+    rig.state.soundOwner = SoundOwner::MainAutoPlay;
+    rig.window.Timer1.start();
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    // A click handler of some other window stops the text, as the reading window does.
+    bool timerWasStopped = false;
+    connect(rig.window.MyButton, &QPushButton::clicked, &rig.window, [&] {
+        timerWasStopped = !rig.window.Timer1.isActive();
+        rig.state.speechBusy = false;
+    });
+    QTimer::singleShot(35, &rig.window, [&] { QTest::mouseClick(rig.window.MyButton, Qt::LeftButton); });
+    const QString text = u"返回主画面返回主画面返回主画面返回主画面"_qs;
+    rig.speaker.SpeakText(text);
+    const int spoken = int(played(rig.output).size());
+    QVERIFY(timerWasStopped);
+    QVERIFY2(spoken > 0 && spoken < text.size(), qPrintable(QString::number(spoken)));
+    QVERIFY(rig.window.Timer1.isActive());
+    QCOMPARE(rig.window.calls, (QStringList{u"stop 1"_qs, u"start 1"_qs}));
+}
+
+QTEST_MAIN(TestSpeaker)
+#include "tst_speaker.moc"
