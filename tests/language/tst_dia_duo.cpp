@@ -1,0 +1,376 @@
+#include "doubles/scriptedprompter.h"
+#include "language/dia_duo.h"
+#include "language/pinyintable.h"
+#include "language/polyphonicwords.h"
+#include "readingfixture.h"
+#include "text/textfile.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kSaveError = u"保存出错"_qs;
+
+// Types text key by key; QTest's own typing knows only ASCII keys.
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        if (c == u'\n') {
+            QTest::keyClick(widget, Qt::Key_Return);
+            continue;
+        }
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace
+
+class TestDiaDuo : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    PinyinTable m_table;
+
+    // An editor on the screen, active, so that focus moves as it does for a user.
+    struct Editor
+    {
+        Editor(TestDiaDuo &t) : dialog(t.m_table, prompter, t.m_dir.path(), kSaveError)
+        {
+            dialog.show();
+            dialog.activateWindow();
+        }
+        template<class T> T *child(const char *name)
+        {
+            return dialog.findChild<T *>(QString::fromLatin1(name));
+        }
+        QLineEdit *zi() { return child<QLineEdit>("duo_zi"); }
+        QLineEdit *py() { return child<QLineEdit>("duo_py"); }
+        QPlainTextEdit *ci() { return child<QPlainTextEdit>("duo_ci"); }
+        QLineEdit *wan() { return child<QLineEdit>("duo_wan"); }
+        QListWidget *list() { return child<QListWidget>("List1"); }
+        QPushButton *button(const char *name) { return child<QPushButton>(name); }
+        void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+        // Types a character, a reading and words the way a parent does.
+        void type(const QString &character, const QString &reading, const QString &words)
+        {
+            zi()->setFocus();
+            typeInto(zi(), character);
+            py()->setFocus();
+            typeInto(py(), reading);
+            ci()->setFocus();
+            typeInto(ci(), words);
+        }
+
+        ScriptedPrompter prompter;
+        Dia_duo dialog;
+    };
+
+    QString userFile() const { return PolyphonicWords::userFilePath(m_dir.path()); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void readingBox_data();
+    void readingBox();
+    void typingInTheReadingBox();
+    void characterBoxTakesOnlyChineseCharacters();
+    void addReadingJoinsTheWords_data();
+    void addReadingJoinsTheWords();
+    void readingThatIsNoSyllable();
+    void addStoresAnEntryThatWinsAtTheNextStart();
+    void clickSelectsAndClearEmpties();
+    void editReplacesTheEntry();
+    void saveAfterDeleteWritesTheRest();
+    void saveWithAnUnaddedEntryWritesNothing();
+    void cancelWritesNothing();
+    void hintBlinks();
+};
+
+void TestDiaDuo::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(writeReadingFixture(m_dir.path()));
+    QVERIFY(m_table.LoadReadingTable(m_dir.path()));
+    QVERIFY(m_table.LoadPinyinTable(m_dir.path()));
+}
+
+void TestDiaDuo::init()
+{
+    QFile::remove(userFile());
+}
+
+void TestDiaDuo::readingBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("toneSet");
+    QTest::newRow("hao3") << u"hao3"_qs << u"hǎo"_qs << true;
+    QTest::newRow("then 4") << u"hǎo4"_qs << u"hào"_qs << true;
+    QTest::newRow("then 0") << u"hǎo0"_qs << u"hao"_qs << true;
+    QTest::newRow("a before o") << u"guo2"_qs << u"guó"_qs << true;
+    QTest::newRow("i before u") << u"liu4"_qs << u"lìu"_qs << true;
+    QTest::newRow("ü takes a tone") << u"lü4"_qs << u"lǜ"_qs << true;
+    QTest::newRow("v is ü") << u"lv"_qs << u"lü"_qs << false;
+    QTest::newRow("lone digit") << u"3"_qs << QString() << false;
+    QTest::newRow("digit 5") << u"ha5"_qs << u"ha"_qs << false;
+    QTest::newRow("capital") << u"haA"_qs << u"ha"_qs << false;
+    QTest::newRow("Chinese character") << u"ha好"_qs << u"ha"_qs << false;
+    QTest::newRow("no vowel keeps the digit") << u"ng3"_qs << u"ng3"_qs << false;
+    QTest::newRow("marked vowel typed") << u"hǎ"_qs << u"hǎ"_qs << false;
+}
+
+void TestDiaDuo::readingBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, toneSet);
+    bool set = !toneSet;
+    QCOMPARE(Dia_duo::readingAfterTyping(typed, &set), shown);
+    QCOMPARE(set, toneSet);
+}
+
+void TestDiaDuo::typingInTheReadingBox()
+{
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+    e.zi()->setFocus();
+    typeInto(e.zi(), u"好"_qs);
+    QVERIFY(e.py()->hasFocus()); // the character moves the focus on
+    typeInto(e.py(), u"hao"_qs);
+    QCOMPARE(e.py()->text(), u"hao"_qs);
+    typeInto(e.py(), u"3"_qs);
+    QCOMPARE(e.py()->text(), u"hǎo"_qs);
+    QVERIFY(e.ci()->hasFocus()); // a tone sends the parent on to the words
+    e.py()->setFocus();
+    typeInto(e.py(), u"4"_qs);
+    QCOMPARE(e.py()->text(), u"hào"_qs);
+    e.py()->setFocus();
+    typeInto(e.py(), u"5v"_qs);
+    QCOMPARE(e.py()->text(), u"hàoü"_qs);
+    QCOMPARE(e.py()->cursorPosition(), e.py()->text().size());
+}
+
+void TestDiaDuo::characterBoxTakesOnlyChineseCharacters()
+{
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+    e.zi()->setFocus();
+    typeInto(e.zi(), u"a"_qs);
+    QCOMPARE(e.zi()->text(), QString());
+    // The reading box sends an empty character box's parent back to it.
+    e.py()->setFocus();
+    QVERIFY(e.zi()->hasFocus());
+}
+
+void TestDiaDuo::addReadingJoinsTheWords_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("entryBox");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("two words") << u"长江 长度"_qs << u",cháng/长江/长度"_qs << QString();
+    QTest::newRow("spaces and lines") << u"  长江   长度\n长沙 "_qs << u",cháng/长江/长度/长沙"_qs
+                                      << QString();
+    QTest::newRow("measure word") << u"*长"_qs << u",cháng/*长"_qs << QString();
+    QTest::newRow("word without the character") << u"长江 河流"_qs << QString()
+                                                << u"你输入词语有错误！请检查……"_qs;
+    QTest::newRow("comma") << u"长江,长度"_qs << QString() << u"你输入词语有错误！请检查……16=x"_qs;
+    QTest::newRow("dollar") << u"长江$"_qs << QString() << u"你输入词语有错误！请检查……16=x"_qs;
+}
+
+void TestDiaDuo::addReadingJoinsTheWords()
+{
+    QFETCH(QString, words);
+    QFETCH(QString, entryBox);
+    QFETCH(QString, error);
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+    e.type(u"长"_qs, u"chang2"_qs, words);
+    e.click("cmd_py");
+    QCOMPARE(e.wan()->text(), entryBox);
+    if (error.isEmpty()) {
+        QVERIFY(e.prompter.boxes.isEmpty());
+        QCOMPARE(e.ci()->toPlainText(), QString());
+        QCOMPARE(e.py()->text(), QString());
+        QCOMPARE(e.dialog.hint(), Dia_duo::Hint::Add);
+    } else {
+        QCOMPARE(e.prompter.texts(), QStringList{error});
+        QCOMPARE(e.prompter.boxes.first().title, u"词语错误"_qs);
+        QCOMPARE(e.ci()->toPlainText(), QString());
+        QCOMPARE(e.py()->text(), u"cháng"_qs);
+    }
+}
+
+void TestDiaDuo::readingThatIsNoSyllable()
+{
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+    e.zi()->setFocus();
+    typeInto(e.zi(), u"长"_qs);
+    typeInto(e.py(), u"chx"_qs);
+    e.ci()->setFocus();
+    QCOMPARE(e.prompter.texts(), QStringList{u"很抱歉！【chx】不是中国汉字的拼音！"_qs});
+    QCOMPARE(e.prompter.boxes.first().title, u"拼音输入错误："_qs);
+    QCOMPARE(e.py()->text(), QString());
+    QVERIFY(e.py()->hasFocus());
+}
+
+void TestDiaDuo::addStoresAnEntryThatWinsAtTheNextStart()
+{
+    {
+        Editor e(*this);
+        QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+        e.type(u"行"_qs, u"xing2"_qs, u"银行 行人"_qs);
+        e.click("cmd_add");
+        QCOMPARE(e.dialog.entries(), QStringList{u"行,xíng/银行/行人"_qs});
+        QVERIFY(e.dialog.changed());
+        QCOMPARE(e.dialog.hint(), Dia_duo::Hint::Save);
+        QCOMPARE(e.wan()->text(), QString());
+        QVERIFY(e.zi()->hasFocus());
+        e.click("OKButton");
+        QCOMPARE(e.prompter.texts(), QStringList{u"OK!"_qs});
+        QCOMPARE(e.dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(TextFile::readFirstLine(userFile()).value_or(QString()), u"行,xíng/银行/行人"_qs);
+    QFile raw(userFile());
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QVERIFY(raw.readAll().endsWith("\r\n"));
+
+    // The next start reads it before the built-in list, which says háng for 银行.
+    QFile builtin(PolyphonicWords::builtinFilePath(m_dir.path()));
+    QVERIFY(builtin.open(QIODevice::WriteOnly));
+    builtin.write((builtinFixture().join(u'\n') + u'\n').toUtf8());
+    builtin.close();
+    PinyinTable table;
+    PolyphonicWords words;
+    QVERIFY(words.LoadPolyphonicLists(table, m_dir.path()));
+    QCOMPARE(words.ContextReading(u"行", PolyphonicWords::ContextWindow(u"银行", 2)), u"xíng"_qs);
+    QFile::remove(builtin.fileName());
+
+    // Opening again lists it.
+    Editor again(*this);
+    QCOMPARE(again.dialog.entries(), QStringList{u"行,xíng/银行/行人"_qs});
+}
+
+void TestDiaDuo::clickSelectsAndClearEmpties()
+{
+    QVERIFY(TextFile::writeLines(userFile(), {u"长,cháng/长江$行,háng/银行"_qs}));
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+    QCOMPARE(e.dialog.entries().size(), 2);
+    QListWidget *list = e.list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    QCOMPARE(e.dialog.selectedEntry(), 1);
+    QCOMPARE(e.wan()->text(), u"行,háng/银行"_qs);
+    QCOMPARE(e.zi()->text(), u"行"_qs);
+    QCOMPARE(e.button("cmd_add")->text(), u"清 空"_qs);
+    e.click("cmd_add");
+    QCOMPARE(e.dialog.selectedEntry(), -1);
+    QCOMPARE(e.wan()->text(), QString());
+    QCOMPARE(e.zi()->text(), QString());
+    QCOMPARE(e.button("cmd_add")->text(), u"增 加"_qs);
+    QCOMPARE(e.dialog.hint(), Dia_duo::Hint::Save);
+
+    // The reading box finds the character's entry by itself.
+    e.zi()->setFocus();
+    typeInto(e.zi(), u"长"_qs);
+    QCOMPARE(e.dialog.selectedEntry(), 0);
+    QCOMPARE(e.dialog.hint(), Dia_duo::Hint::Edit);
+    QCOMPARE(e.wan()->text(), u"长,cháng/长江"_qs);
+}
+
+void TestDiaDuo::editReplacesTheEntry()
+{
+    QVERIFY(TextFile::writeLines(userFile(), {u"长,cháng/长江$行,háng/银行"_qs}));
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+    e.zi()->setFocus();
+    typeInto(e.zi(), u"长"_qs);
+    QCOMPARE(e.dialog.selectedEntry(), 0);
+    // A further reading goes onto the entry, which 修 改 then stores.
+    typeInto(e.py(), u"zhang3"_qs);
+    typeInto(e.ci(), u"长大"_qs);
+    e.click("cmd_py");
+    QCOMPARE(e.wan()->text(), u"长,cháng/长江,zhǎng/长大"_qs);
+    e.click("cmd_xg");
+    QCOMPARE(e.dialog.entries(),
+             (QStringList{u"长,cháng/长江,zhǎng/长大"_qs, u"行,háng/银行"_qs}));
+    QCOMPARE(e.dialog.selectedEntry(), -1);
+    QVERIFY(e.dialog.changed());
+    e.click("OKButton");
+    QCOMPARE(TextFile::readFirstLine(userFile()).value_or(QString()),
+             u"长,cháng/长江,zhǎng/长大$行,háng/银行"_qs);
+}
+
+void TestDiaDuo::saveAfterDeleteWritesTheRest()
+{
+    QVERIFY(TextFile::writeLines(userFile(), {u"长,cháng/长江$行,háng/银行"_qs}));
+    QFile::setPermissions(userFile(), QFile::ReadOwner); // the save clears read-only first
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+    QListWidget *list = e.list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    e.click("cmd_del");
+    QCOMPARE(e.dialog.entries(), QStringList{u"行,háng/银行"_qs});
+    QCOMPARE(e.wan()->text(), QString());
+    e.zi()->clear();
+    e.click("OKButton");
+    QCOMPARE(e.prompter.texts(), QStringList{u"OK!"_qs});
+    QCOMPARE(TextFile::readFirstLine(userFile()).value_or(QString()), u"行,háng/银行"_qs);
+}
+
+void TestDiaDuo::saveWithAnUnaddedEntryWritesNothing()
+{
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+    e.type(u"长"_qs, u"chang2"_qs, u"长江"_qs);
+    e.click("cmd_py");
+    QCOMPARE(e.wan()->text(), u",cháng/长江"_qs);
+    e.click("OKButton");
+    QCOMPARE(e.prompter.texts(), QStringList{u"数据未增加到列表，请先点【增加】在【保存】"_qs});
+    QCOMPARE(e.prompter.boxes.first().title, u"数据未增加到列表！"_qs);
+    QCOMPARE(e.dialog.hint(), Dia_duo::Hint::Add);
+    QVERIFY(e.dialog.isVisible());
+    QVERIFY(!QFile::exists(userFile()));
+}
+
+void TestDiaDuo::cancelWritesNothing()
+{
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
+    e.type(u"长"_qs, u"chang2"_qs, u"长江"_qs);
+    e.click("cmd_add");
+    QCOMPARE(e.dialog.entries().size(), 1);
+    e.click("CancelButton");
+    QCOMPARE(e.dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!QFile::exists(userFile()));
+}
+
+void TestDiaDuo::hintBlinks()
+{
+    Editor e(*this);
+    QPushButton *addReading = e.button("cmd_py");
+    QTRY_COMPARE(e.dialog.buttonColour(addReading), QColor(0x00C000));
+    QTRY_COMPARE(e.dialog.buttonColour(addReading), QColor(0xFF0000));
+    QTRY_COMPARE(e.dialog.buttonColour(addReading), QColor(0xFFFF00));
+    QVERIFY(!e.dialog.buttonColour(e.button("OKButton")).isValid());
+}
+
+QTEST_MAIN(TestDiaDuo)
+#include "tst_dia_duo.moc"
