@@ -99,6 +99,7 @@ private Q_SLOTS:
     void saveWithAnUnaddedEntryWritesNothing();
     void cancelWritesNothing();
     void hintBlinks();
+    void screenshot();
 };
 
 void TestDiaDuo::initTestCase()
@@ -370,6 +371,20 @@ void TestDiaDuo::hintBlinks()
     QTRY_COMPARE(e.dialog.buttonColour(addReading), QColor(0xFF0000));
     QTRY_COMPARE(e.dialog.buttonColour(addReading), QColor(0xFFFF00));
     QVERIFY(!e.dialog.buttonColour(e.button("OKButton")).isValid());
+}
+
+void TestDiaDuo::screenshot()
+{
+    // For looking at the window: MIROKA_SCREENSHOT=file.png, best under Xvfb with xcb.
+    const QString path = qEnvironmentVariable("MIROKA_SCREENSHOT");
+    if (path.isEmpty())
+        QSKIP("MIROKA_SCREENSHOT not set");
+    QVERIFY(TextFile::writeLines(userFile(), {u"长,cháng/长江/长度,zhǎng/长大$行,háng/银行"_qs}));
+    Editor e(*this);
+    QVERIFY(QTest::qWaitForWindowExposed(&e.dialog));
+    e.type(u"只"_qs, u"zhi1"_qs, u"*只 船只"_qs);
+    QTest::qWait(400);
+    QVERIFY(e.dialog.grab().save(path));
 }
 
 QTEST_MAIN(TestDiaDuo)
