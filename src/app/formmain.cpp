@@ -1,11 +1,14 @@
 #include "app/formmain.h"
 
+#include "app/learningarea.h"
+#include "app/programdata.h"
 #include "app/runstate.h"
 #include "app/startup.h"
 #include "app/windowhelpers.h"
 #include "platform/instancechannel.h"
 #include "platform/prompter.h"
 #include "settings/usersettings.h"
+#include "speech/animationview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,32 +55,25 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     setStyleSheet(u"#formmain { background: #C0FFC0; }"_qs);
     setFixedSize(kWindowSize);
 
+    m_data = std::make_unique<ProgramData>(m_state, m_programFolder, m_services.sound);
     auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(12, 12, 12, 12);
-    Picture0 = new QFrame(central);
-    Picture0->setObjectName(u"Picture0"_qs);
-    Picture0->setStyleSheet(
-            u"#Picture0 { background: #FFFFFF; border: 2px solid #7FBF7F; border-radius: 8px; }"_qs);
-    auto *area = new QVBoxLayout(Picture0);
-    py_xs = new QLabel(Picture0);
-    py_xs->setObjectName(u"py_xs"_qs);
-    py_xs->setAlignment(Qt::AlignCenter);
-    QFont pinyinFont = py_xs->font();
-    pinyinFont.setPointSize(24);
-    py_xs->setFont(pinyinFont);
-    zi_xs = new QLabel(Picture0);
-    zi_xs->setObjectName(u"zi_xs"_qs);
-    zi_xs->setAlignment(Qt::AlignCenter);
-    QFont characterFont = zi_xs->font();
-    characterFont.setPointSize(120);
-    zi_xs->setFont(characterFont);
-    area->addWidget(py_xs);
-    area->addWidget(zi_xs, 1);
-    layout->addWidget(Picture0, 1);
-    Lab_hz_s = new QLabel(central);
-    Lab_hz_s->setObjectName(u"Lab_hz_s"_qs);
-    layout->addWidget(Lab_hz_s);
+    LearningArea::Deps deps;
+    deps.state = &m_state;
+    deps.prompter = m_services.prompter;
+    deps.output = &m_data->output();
+    deps.store = &m_data->store;
+    deps.pinyin = &m_data->pinyin;
+    deps.words = &m_data->polyphonic;
+    deps.dictionary = &m_data->dictionary;
+    deps.tempFolder = &m_data->tempFolder;
+    deps.speaker = &m_data->speaker;
+    deps.programFolder = m_programFolder;
+    learningArea = new LearningArea(deps, central);
+    m_data->speaker.setOwnerTimers(&learningArea->playback());
+    Picture0 = learningArea;
+    py_xs = learningArea->py_xs;
+    zi_xs = learningArea->zi_xs;
+    Lab_hz_s = learningArea->Lab_hz_s;
     setCentralWidget(central);
 
     Timer3.setInterval(1000);
@@ -216,10 +212,7 @@ bool formmain::loadLanguageAndRecords()
 // 12.
 bool formmain::chooseCharacterFont()
 {
-    const QString kaiti = u"楷体_GB2312"_qs;
-    QFont font = zi_xs->font();
-    font.setFamily(QFontDatabase::hasFamily(kaiti) ? kaiti : u"宋体"_qs);
-    zi_xs->setFont(font);
+    learningArea->ChooseCharacterFont();
     return true;
 }
 
@@ -418,7 +411,10 @@ void formmain::LoadUserSettings()
 }
 
 // Language data, lessons and records.
-void formmain::LoadPolyphonicWords() { }
+void formmain::LoadPolyphonicWords()
+{
+    m_data->polyphonic.LoadPolyphonicLists(m_data->pinyin, m_programFolder);
+}
 void formmain::LoadRecords()
 {
     m_state.records.LoadRecords(m_state.userFolder);
@@ -432,24 +428,52 @@ bool formmain::SaveRecords()
                                     m_state.saveErrorMessage);
     return true;
 }
-void formmain::LoadPinyinTable() { }
+void formmain::LoadPinyinTable()
+{
+    m_data->pinyin.LoadPinyinTable(m_programFolder);
+}
 void formmain::LoadLessons()
 {
     ::LoadLessons(m_state.lessons, m_state.userFolder);
 }
 
 // The learning area and playing.
-void formmain::CreateAnimationView() { }
-void formmain::ResetLearningArea() { }
-void formmain::FillPlayingCombos() { }
-void formmain::FillLessonList() { }
-void formmain::SelectDefaultLesson() { }
-void formmain::ResetVolume() { }
+void formmain::CreateAnimationView()
+{
+    learningArea->animation->show();
+    learningArea->animation->raise();
+}
+void formmain::ResetLearningArea()
+{
+    learningArea->ResetLearningArea();
+}
+void formmain::FillPlayingCombos()
+{
+    learningArea->FillPlayingCombos();
+}
+void formmain::FillLessonList()
+{
+    learningArea->FillLessonList();
+}
+void formmain::SelectDefaultLesson()
+{
+    learningArea->SelectDefaultLesson();
+}
+void formmain::ResetVolume()
+{
+    learningArea->playback().setFullVolume();
+}
 
 // The dictionary.
 void formmain::OpenDatabase() { }
-void formmain::CloseDatabase() { }
-void formmain::ClearCharacterDetails() { }
+void formmain::CloseDatabase()
+{
+    m_data->dictionary.close();
+}
+void formmain::ClearCharacterDetails()
+{
+    learningArea->ClearCharacterDetails();
+}
 
 // The full-screen desk, the guard and the skin.
 void formmain::EnterFullScreen() { }

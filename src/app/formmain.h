@@ -5,7 +5,10 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <memory>
 
+class LearningArea;
+class ProgramData;
 class QFrame;
 class QLabel;
 struct RunState;
@@ -36,7 +39,11 @@ public:
     // A command of the single-instance channel: "TOend" or "TOshow".
     void instanceCommand(const QString &command);
 
+    // The program-wide tables, dictionary, sound store and speaker.
+    ProgramData &data() { return *m_data; }
+
     // The learning area and its labels.
+    LearningArea *learningArea = nullptr; // the same widget as Picture0
     QFrame *Picture0 = nullptr;
     QLabel *py_xs = nullptr;
     QLabel *zi_xs = nullptr;
@@ -113,6 +120,7 @@ private:
 
     RunState &m_state;
     Services m_services;
+    std::unique_ptr<ProgramData> m_data;
     QString m_programFolder;
     QString m_argument;
     bool m_startsHidden = false;

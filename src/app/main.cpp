@@ -1,14 +1,20 @@
+#include "app/fontaliases.h"
 #include "app/runstate.h"
 #include "app/startup.h"
 #include "platform/localinstancechannel.h"
 #include "platform/qtprompter.h"
+#include "platform/sdlsoundoutput.h"
 #include "platform/systemclock.h"
 #include "platform/xdgautostart.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
+    // The font names the windows ask for resolve through the alias file beside the executable;
+    // fontconfig reads it once, before the first font is looked up.
+    FontAliases::useConfigFile(QFileInfo(QFileInfo(u"/proc/self/exe"_qs).canonicalFilePath()).path());
     QApplication app(argc, argv);
     QApplication::setApplicationName(RunState::programTitle());
     QApplication::setApplicationVersion(RunState::version());
@@ -20,7 +26,8 @@ int main(int argc, char *argv[])
     SystemClock clock;
     XdgAutostart autostart(RunState::programTitle());
     LocalInstanceChannel instances;
-    Services services {&prompter, &clock, &autostart, &instances};
+    SdlSoundOutput sound;
+    Services services {&prompter, &clock, &autostart, &instances, &sound};
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

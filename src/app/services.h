@@ -4,6 +4,7 @@ class Autostart;
 class Clock;
 class InstanceChannel;
 class Prompter;
+class SoundOutput;
 
 // The platform seams, created once in main (or by a test) and handed down with the run state.
 // Later subsystems add their seams here; a null seam means the program has none of that kind.
@@ -13,4 +14,5 @@ struct Services
     Clock *clock = nullptr;
     Autostart *autostart = nullptr;
     InstanceChannel *instances = nullptr;
+    SoundOutput *sound = nullptr;
 };

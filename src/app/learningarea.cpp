@@ -1,0 +1,617 @@
+#include "app/learningarea.h"
+
+#include "app/fontaliases.h"
+#include "app/lessonstepper.h"
+#include "app/runstate.h"
+#include "language/frm_cidian.h"
+#include "language/pinyintable.h"
+#include "language/polyphonicwords.h"
+#include "platform/prompter.h"
+#include "speech/animationview.h"
+#include "speech/assetcontainer.h"
+#include "speech/soundstore.h"
+#include "text/textfile.h"
+#include "users/characterrecords.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <exception>
+
+namespace {
+
+constexpr QStringView kDetailCaptions[] = {u"部首:", u"笔画:", u"繁体:", u"五笔:"};
+constexpr int kComboItems = 10;
+constexpr int kSpeedItems = 15;
+constexpr int kDefaultSpeedIndex = 4;
+constexpr int kPinyinFontSizes[] = {28, 30, 36}; // after switching to slot 1, slot 2, slot 0
+
+QLabel *label(QWidget *parent, const char16_t *name, const QRect &geometry,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromUtf16(name));
+    l->setGeometry(geometry);
+    l->setAlignment(alignment);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char16_t *name, const QString &caption,
+                    const QRect &geometry)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromUtf16(name));
+    b->setGeometry(geometry);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QComboBox *numberCombo(QWidget *parent, const char16_t *name, int items, bool editable,
+                       const QRect &geometry)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromUtf16(name));
+    for (int i = 1; i <= items; ++i)
+        c->addItem(QString::number(i));
+    c->setEditable(editable);
+    c->setGeometry(geometry);
+    return c;
+}
+
+template<typename F>
+void quietly(F &&f)
+{
+    // Errors inside a step end the step without a message.
+    try {
+        f();
+    } catch (const std::exception &) {
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+LearningArea::LearningArea(const Deps &deps, QWidget *parent)
+    : QFrame(parent), m_deps(deps), m_state(*deps.state),
+      m_panelWords(WordView::Kind::Panel)
+{
+    setObjectName(u"Picture0"_qs);
+    setFixedSize(kSize);
+    move(kHome);
+    buildControls();
+    m_playback = std::make_unique<Playback>(m_state, *m_deps.store, *m_deps.output, *this);
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(kHoverDelayMs);
+    connect(&m_hoverTimer, &QTimer::timeout, this, [this] {
+        if (py_xs->text().isEmpty())
+            m_playback->stopReadings();
+        else if (!m_playback->readingsPlaying())
+            m_playback->PlayReadings();
+    });
+}
+
+LearningArea::~LearningArea()
+{
+    if (m_cidian)
+        delete m_cidian.data();
+}
+
+void LearningArea::buildControls()
+{
+    setStyleSheet(u"#Picture0 { background: #C0FFC0; }"
+                  "#zi_xs { background: #FFFFFF; border: 2px solid #5FA05F; border-radius: 6px; }"
+                  "#lab_cyL, #lab_cy, #lab_cyR { background: #FFFFFF; border: 1px solid #5FA05F; }"
+                  "#lab_cy { color: #FF0000; font-weight: bold; }"
+                  "#Com_zidong { color: #FF0000; }"
+                  "#Text1 { background: #C0FFC0; }"_qs);
+
+    // The pinyin across the top, the character in the middle, the strip and counter below.
+    py_xs = label(this, u"py_xs", {4, 2, 322, 50}, Qt::AlignCenter);
+    py_xs->setFont(QFont(kPinyinFontDefault.toString(), kPinyinPoints, QFont::Bold));
+    py_xs->setMouseTracking(true);
+    py_xs->installEventFilter(this);
+    zi_xs = label(this, u"zi_xs", {86, 54, 240, 244}, Qt::AlignCenter);
+    QFont characterFont(u"宋体"_qs);
+    characterFont.setPointSize(kCharacterPoints);
+    zi_xs->setFont(characterFont);
+    zi_xs->installEventFilter(this);
+    lab_cyL = label(this, u"lab_cyL", {86, 302, 102, 24}, Qt::AlignRight | Qt::AlignVCenter);
+    lab_cy = label(this, u"lab_cy", {188, 302, 30, 24}, Qt::AlignCenter);
+    lab_cyR = label(this, u"lab_cyR", {218, 302, 108, 24});
+    Lab_hz_s = label(this, u"Lab_hz_s", {86, 327, 240, 16}, Qt::AlignCenter);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(u"Text1"_qs);
+    Text1->setToolTip(u"这里是鼠标拾到的字，可以复制！"_qs);
+    Text1->setGeometry(86, 342, 240, 18);
+
+    // The details and switches at the left.
+    for (int i = 0; i < 4; ++i) {
+        lb_ziCaption[i] = label(this, u"lb_ziCaption", {4, 58 + i * 22, 36, 20});
+        lb_ziCaption[i]->setObjectName(u"lb_ziCaption(%1)"_qs.arg(i));
+        lb_ziCaption[i]->setText(kDetailCaptions[i].toString());
+        lb_zi[i] = label(this, u"lb_zi", {40, 58 + i * 22, 44, 20});
+        lb_zi[i]->setObjectName(u"lb_zi(%1)"_qs.arg(i));
+    }
+    Check1 = new QCheckBox(u"汉语词典"_qs, this);
+    Check1->setObjectName(u"Check1"_qs);
+    Check1->setGeometry(4, 150, 80, 22);
+    Check_QUCI = new QCheckBox(u"鼠标拾字"_qs, this);
+    Check_QUCI->setObjectName(u"Check_QUCI"_qs);
+    Check_QUCI->setToolTip(u"选中后可以预读光标周围的汉字,【设置->关闭主题】能拾到更大的范围"_qs);
+    Check_QUCI->setGeometry(4, 174, 80, 22);
+    MyButton5 = button(this, u"MyButton5", u"男声"_qs, {4, 202, 39, 24});
+    MyButton3 = button(this, u"MyButton3", u"女声"_qs, {45, 202, 39, 24});
+    MyBut_exit = button(this, u"MyBut_exit", u"退 出"_qs, {4, 304, 80, 26});
+    MyButton4 = button(this, u"MyButton4", u"播放"_qs, {4, 336, 80, 24});
+
+    // The lesson, the animation, the steps and the playing controls at the right.
+    Com_ziku = new QComboBox(this);
+    Com_ziku->setObjectName(u"Com_ziku"_qs);
+    Com_ziku->setGeometry(330, 4, 126, 24);
+    animation = new AnimationView(this);
+    animation->setObjectName(u"Flash"_qs);
+    animation->setGeometry(330, 54, 96, 96);
+    Label5 = label(this, u"Label5", {426, 34, 32, 18}, Qt::AlignCenter);
+    Label5->setText(u" 音量"_qs);
+    Slider1 = new QSlider(Qt::Vertical, this);
+    Slider1->setObjectName(u"Slider1"_qs);
+    Slider1->setRange(0, Playback::kSliderMax);
+    Slider1->setInvertedAppearance(true); // 0 at the top
+    Slider1->setGeometry(432, 54, 22, 96);
+    MyButton1 = button(this, u"MyButton1", u"上一个"_qs, {330, 156, 61, 28});
+    MyButton2 = button(this, u"MyButton2", u"下一个"_qs, {395, 156, 61, 28});
+    zi_in = new QLineEdit(this);
+    zi_in->setObjectName(u"zi_in"_qs);
+    zi_in->setToolTip(u"请输入一个汉字"_qs);
+    zi_in->setAlignment(Qt::AlignCenter);
+    zi_in->setGeometry(330, 188, 36, 28);
+    QFont typed = zi_in->font();
+    typed.setPixelSize(18);
+    zi_in->setFont(typed);
+    Com_zidong = button(this, u"Com_zidong", Playback::kAutoPlay.toString(), {370, 188, 86, 28});
+    MyBut_py = button(this, u"MyBut_py", u"拼音字体"_qs, {330, 220, 61, 24});
+    MyBut_zi = button(this, u"MyBut_zi", u"汉字字体"_qs, {395, 220, 61, 24});
+
+    Frame1 = new QGroupBox(u"声音设置"_qs, this);
+    Frame1->setObjectName(u"Frame1"_qs);
+    Frame1->setGeometry(330, 246, 126, 114);
+    xuan_yuyin[0] = new QRadioButton(u"男声"_qs, Frame1);
+    xuan_yuyin[1] = new QRadioButton(u"女声"_qs, Frame1);
+    for (int i = 0; i < 2; ++i) {
+        xuan_yuyin[i]->setObjectName(u"xuan_yuyin(%1)"_qs.arg(i));
+        xuan_yuyin[i]->setGeometry(6 + i * 60, 18, 58, 20);
+    }
+    xuan_yuyin[0]->setChecked(true);
+    Label1 = label(Frame1, u"Label1(0)", {6, 40, 56, 22});
+    Label1->setText(u"播放次数"_qs);
+    Com_cishu = numberCombo(Frame1, u"Com_cishu", kComboItems, true, {62, 40, 58, 22});
+    Label2 = label(Frame1, u"Label2", {6, 64, 56, 22});
+    Label2->setText(u"间隔时间"_qs);
+    Com_sj = numberCombo(Frame1, u"Com_sj", kComboItems, true, {62, 64, 58, 22});
+    Label3 = label(Frame1, u"Label3", {6, 88, 56, 22});
+    Label3->setText(u"播放速度"_qs);
+    comb_zd_sj = numberCombo(Frame1, u"comb_zd_sj", kSpeedItems, false, {62, 88, 58, 22});
+
+    connect(MyButton1, &QPushButton::clicked, this, &LearningArea::previousClicked);
+    connect(MyButton2, &QPushButton::clicked, this, &LearningArea::nextClicked);
+    connect(zi_in, &QLineEdit::textChanged, this, &LearningArea::characterTyped);
+    connect(MyBut_py, &QPushButton::clicked, this, &LearningArea::pinyinFontClicked);
+    connect(MyBut_zi, &QPushButton::clicked, this, &LearningArea::characterFontClicked);
+    connect(MyButton4, &QPushButton::clicked, this, &LearningArea::playPickupLine);
+    connect(Com_zidong, &QPushButton::clicked, this, [this] { m_playback->autoPlayClicked(); });
+    connect(Com_ziku, &QComboBox::activated, this, &LearningArea::SelectLesson);
+    connect(xuan_yuyin[0], &QRadioButton::clicked, this, [this] { voiceChosen(false); });
+    connect(xuan_yuyin[1], &QRadioButton::clicked, this, [this] { voiceChosen(true); });
+    connect(Com_cishu, &QComboBox::activated, this,
+            [this](int i) { m_playback->setRepetitions(i + 1); });
+    connect(Com_sj, &QComboBox::activated, this, [this](int i) { m_playback->setInterval(i + 1); });
+    connect(comb_zd_sj, &QComboBox::activated, this,
+            [this](int i) { m_playback->setSpeed(i + 1); });
+    connect(Slider1, &QSlider::valueChanged, this,
+            [this](int value) { m_playback->setVolumeFromSlider(value); });
+    connect(Check1, &QCheckBox::toggled, this, &LearningArea::dictionaryToggled);
+}
+
+// --- Start state ----------------------------------------------------------------------------
+
+void LearningArea::ResetLearningArea()
+{
+    lab_cy->clear();
+    lab_cyL->clear();
+    lab_cyR->clear();
+    py_xs->setText(RunState::programTitle() + u" v"_qs + RunState::version());
+    zi_xs->clear();
+}
+
+void LearningArea::FillPlayingCombos()
+{
+    Com_cishu->setCurrentIndex(0);
+    Com_sj->setCurrentIndex(0);
+    const SettingsRecord &settings = m_state.settings;
+    m_playback->setSpeed(settings.autoPlaySpeed);
+    comb_zd_sj->setCurrentIndex(settings.syllableGap > 0 ? settings.autoPlaySpeed - 1
+                                                         : kDefaultSpeedIndex);
+}
+
+void LearningArea::FillLessonList()
+{
+    Com_ziku->clear();
+    Com_ziku->addItems(LessonStepper::lessonListEntries(m_state.lessons));
+}
+
+void LearningArea::SelectDefaultLesson()
+{
+    const int index = m_state.settings.defaultLibrary;
+    if (index < 0 || index >= Com_ziku->count())
+        return;
+    Com_ziku->setCurrentIndex(index);
+    SelectLesson(index);
+}
+
+void LearningArea::ChooseCharacterFont()
+{
+    if (!setLabelFamily(zi_xs, u"楷体_GB2312"_qs))
+        setLabelFamily(zi_xs, u"宋体"_qs);
+}
+
+void LearningArea::ClearCharacterDetails()
+{
+    for (QLabel *detail : lb_zi)
+        detail->clear();
+}
+
+std::array<QString, 4> LearningArea::details() const
+{
+    return {lb_zi[0]->text(), lb_zi[1]->text(), lb_zi[2]->text(), lb_zi[3]->text()};
+}
+
+// --- Lessons and steps ----------------------------------------------------------------------
+
+void LearningArea::SelectLesson(int index)
+{
+    m_position = 0;
+    m_lessonText = index >= 0 && index < LessonTable::kSize ? m_state.lessons[index].content
+                                                              : QString();
+    showFirstCharacter(Com_ziku->itemText(index));
+}
+
+void LearningArea::RestartLesson()
+{
+    m_position = 0;
+    showFirstCharacter(Com_ziku->currentText());
+}
+
+void LearningArea::showFirstCharacter(const QString &title)
+{
+    lab_cy->clear();
+    lab_cyL->clear();
+    lab_cyR->setText(m_lessonText);
+    py_xs->setText(title);
+    const QString first = m_lessonText.left(1);
+    zi_xs->setText(first);
+    quietly([&] {
+        if (m_deps.tempFolder)
+            ShowCharacterAnimation(first, animation, m_deps.programFolder, *m_deps.tempFolder,
+                                   AssetContainer::kDefaultKey);
+    });
+}
+
+bool LearningArea::ShowStep()
+{
+    bool goOn = true;
+    quietly([&] {
+        m_lessonText = TextFile::trimSpaces(m_lessonText);
+        if (m_position == 0)
+            m_position = 1;
+        if (m_position > m_lessonText.size()) {
+            const bool again = m_deps.prompter
+                    && m_deps.prompter->ask(kEndQuestion.toString(), kEndTitle.toString());
+            if (again && m_lessonText.size() > 1) {
+                RestartLesson();
+            } else {
+                m_playback->stopAutoPlayTimer();
+                RestartLesson();
+                setStepButtonsEnabled(true);
+                m_state.soundOwner = SoundOwner::None;
+                goOn = false;
+            }
+            return;
+        }
+        const QString character = m_lessonText.mid(m_position - 1, 1);
+        if (character == u",")
+            return; // the display keeps the previous character
+        if (m_deps.pinyin)
+            m_state.records.ClassifyCharacter(character, TableLookup<PinyinTable>(*m_deps.pinyin));
+        py_xs->clear();
+        zi_xs->setText(character);
+        if (m_lessonText.size() < 2)
+            return;
+        const LessonStepper::Strip strip = LessonStepper::stripAt(m_lessonText, m_position);
+        lab_cyL->setText(strip.before);
+        lab_cy->setText(strip.character);
+        lab_cyR->setText(strip.after);
+        Lab_hz_s->setText(strip.counter);
+        showCharacterExtras(character);
+        const QString reading = contextReading(m_position);
+        if (LessonStepper::isPlayableReading(reading)) {
+            py_xs->setText(reading);
+            m_playback->PlaySyllable(reading);
+        } else {
+            setStepButtonsEnabled(true);
+            m_playback->clearCurrentSound();
+        }
+    });
+    return goOn;
+}
+
+// The reading by the words around the character, else its default reading.
+QString LearningArea::contextReading(int position) const
+{
+    const QString character = m_lessonText.mid(position - 1, 1);
+    QString reading;
+    if (m_deps.words)
+        reading = m_deps.words->ContextReading(
+                character, PolyphonicWords::ContextWindow(m_lessonText, position));
+    if (reading.isEmpty() && m_deps.pinyin)
+        reading = m_deps.pinyin->DefaultReading(character);
+    return reading;
+}
+
+void LearningArea::showCharacterExtras(const QString &character)
+{
+    quietly([&] {
+        if (m_deps.tempFolder)
+            ShowCharacterAnimation(character, animation, m_deps.programFolder,
+                                   *m_deps.tempFolder, AssetContainer::kDefaultKey);
+    });
+    quietly([&] {
+        if (!m_deps.dictionary)
+            return;
+        std::array<QString, 4> labels;
+        WordView *words = nullptr;
+        if (Check1->isChecked())
+            words = m_state.fullScreen ? &m_panelWords : (m_cidian ? &m_cidian->view() : nullptr);
+        m_deps.dictionary->ShowCharacterDetails(character, labels, words);
+        for (int i = 0; i < 4; ++i)
+            lb_zi[i]->setText(labels[i]);
+    });
+}
+
+void LearningArea::stepClicked(bool forward)
+{
+    m_state.soundOwner = SoundOwner::None;
+    setStepButtonsEnabled(false);
+    m_playback->StopAutoPlay();
+    m_position = forward ? m_position + 1 : LessonStepper::previousPosition(m_position);
+    ShowStep();
+    zi_in->setFocus();
+}
+
+void LearningArea::nextClicked()
+{
+    stepClicked(true);
+}
+
+void LearningArea::previousClicked()
+{
+    stepClicked(false);
+}
+
+// --- The typed character --------------------------------------------------------------------
+
+void LearningArea::characterTyped(const QString &text)
+{
+    const QString character = TextFile::trimSpaces(text);
+    if (character.isEmpty()) {
+        if (!text.isEmpty())
+            zi_in->clear();
+        zi_in->setFocus();
+        return;
+    }
+    showCharacterExtras(character);
+    zi_xs->clear();
+    py_xs->clear();
+    m_playback->clearCurrentSound();
+    if (m_playback->autoPlayRunning())
+        m_playback->stopAutoPlayTimer();
+    zi_xs->setText(character);
+    QString readings;
+    if (m_deps.pinyin) {
+        for (const PinyinEntry &entry : m_deps.pinyin->entries()) {
+            for (qsizetype at = entry.characters.indexOf(character); at >= 0;
+                 at = entry.characters.indexOf(character, at + character.size()))
+                readings += u' ' + entry.reading;
+        }
+    }
+    py_xs->setText(readings);
+    zi_in->clear();
+    zi_in->setFocus();
+    m_playback->PlayReadings();
+}
+
+// --- Replay clicks and fonts ----------------------------------------------------------------
+
+void LearningArea::replayClicked()
+{
+    setStepButtonsEnabled(false);
+    if (m_playback->autoPlayRunning())
+        m_playback->stopAutoPlayTimer();
+    m_playback->replayCurrentSound();
+    setStepButtonsEnabled(true);
+}
+
+void LearningArea::characterClicked()
+{
+    replayClicked();
+    characterFontClicked();
+}
+
+void LearningArea::pinyinClicked()
+{
+    replayClicked();
+    pinyinFontClicked();
+}
+
+void LearningArea::characterFontClicked()
+{
+    if (!cycleCharacterFont()) {
+        setLabelFamily(zi_xs, m_state.settings.fontSlots[3]);
+        fontFailed();
+    }
+}
+
+void LearningArea::pinyinFontClicked()
+{
+    if (!cyclePinyinFont()) {
+        setLabelFamily(py_xs, m_state.settings.fontSlots[0], kPinyinFontSizes[2]);
+        fontFailed();
+    }
+}
+
+bool LearningArea::cycleCharacterFont()
+{
+    const auto &slots = m_state.settings.fontSlots;
+    const QString used = zi_xs->font().family();
+    const int next = used == slots[3] ? 4 : used == slots[4] ? 5 : 3;
+    return setLabelFamily(zi_xs, slots[next]);
+}
+
+bool LearningArea::cyclePinyinFont()
+{
+    const auto &slots = m_state.settings.fontSlots;
+    const QString used = py_xs->font().family();
+    if (used == slots[0])
+        return setLabelFamily(py_xs, slots[1], kPinyinFontSizes[0]);
+    if (used == slots[1])
+        return setLabelFamily(py_xs, slots[2], kPinyinFontSizes[1]);
+    return setLabelFamily(py_xs, slots[0], kPinyinFontSizes[2]);
+}
+
+bool LearningArea::setLabelFamily(QLabel *label, const QString &family, int points)
+{
+    QFont font = label->font();
+    font.setFamily(family);
+    if (points > 0)
+        font.setPointSize(points);
+    label->setFont(font);
+    return !family.isEmpty() && FontAliases::familyIsUsed(font);
+}
+
+void LearningArea::fontFailed()
+{
+    if (m_deps.prompter)
+        m_deps.prompter->message(kFontMissing.toString());
+    Q_EMIT settingsRequested(2);
+}
+
+// --- Hover, the pickup line, voice and dictionary -------------------------------------------
+
+void LearningArea::pinyinHovered()
+{
+    if (!m_hoverTimer.isActive())
+        m_hoverTimer.start();
+}
+
+void LearningArea::playPickupLine()
+{
+    if (Text1->text().isEmpty())
+        return;
+    m_playback->StopAutoPlay();
+    if (m_deps.speaker)
+        m_deps.speaker->SpeakText(Text1->text());
+    Text1->setFocus();
+}
+
+void LearningArea::voiceChosen(bool female)
+{
+    xuan_yuyin[female ? 1 : 0]->setChecked(true);
+    m_state.femaleVoice = female;
+}
+
+void LearningArea::dictionaryToggled(bool on)
+{
+    Check1->setStyleSheet(u"background: %1;"_qs.arg(frm_cidian::switchColour(on).name()));
+    if (m_state.fullScreen || !m_deps.dictionary)
+        return; // the full-screen panel belongs to the full-screen desk
+    if (on) {
+        if (!m_cidian) {
+            m_cidian = new frm_cidian(*m_deps.dictionary, window());
+            connect(m_cidian, &frm_cidian::closedByUser, Check1,
+                    [this] { Check1->setChecked(false); });
+            connect(m_cidian, &frm_cidian::speakRequested, this, [this](const QString &text) {
+                if (m_deps.speaker)
+                    m_deps.speaker->SpeakText(text);
+            });
+        }
+        m_cidian->openBeside(window(), RunState::programTitle());
+    } else if (m_cidian && m_cidian->isVisible()) {
+        m_cidian->closeFromSwitch();
+    }
+}
+
+bool LearningArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == zi_xs && event->type() == QEvent::MouseButtonRelease)
+        characterClicked();
+    else if (watched == py_xs && event->type() == QEvent::MouseButtonRelease)
+        pinyinClicked();
+    else if (watched == py_xs && event->type() == QEvent::MouseMove)
+        pinyinHovered();
+    return QFrame::eventFilter(watched, event);
+}
+
+// --- PlaybackHost ---------------------------------------------------------------------------
+
+bool LearningArea::stepButtonsEnabled() const
+{
+    return MyButton2->isEnabled();
+}
+
+void LearningArea::setStepButtonsEnabled(bool enabled)
+{
+    MyButton1->setEnabled(enabled);
+    MyButton2->setEnabled(enabled);
+}
+
+QString LearningArea::autoPlayCaption() const
+{
+    return Com_zidong->text();
+}
+
+void LearningArea::setAutoPlayCaption(const QString &caption)
+{
+    Com_zidong->setText(caption);
+}
+
+QString LearningArea::pinyinText() const
+{
+    return py_xs->text();
+}
+
+bool LearningArea::dictionaryOn() const
+{
+    return Check1->isChecked();
+}
+
+void LearningArea::speakFoundWords()
+{
+    if (!m_deps.speaker)
+        return;
+    const QString text = foundWordsToSpeak(!py_xs->text().trimmed().isEmpty(), Check1->isChecked(),
+                                           m_state.fullScreen, m_panelWords,
+                                           m_cidian ? &m_cidian->view() : nullptr);
+    if (!text.isEmpty())
+        m_deps.speaker->SpeakText(text);
+}
+
+void LearningArea::moveAreaHome()
+{
+    move(kHome);
+}

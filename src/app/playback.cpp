@@ -1,0 +1,201 @@
+#include "app/playback.h"
+
+#include "app/lessonstepper.h"
+#include "app/runstate.h"
+#include "platform/soundoutput.h"
+#include "speech/soundstore.h"
+
+#include <QEventLoop>
+
+namespace {
+
+QStringList readingsOf(const QString &pinyin)
+{
+    return pinyin.trimmed().split(u' ', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+Playback::Playback(RunState &state, SoundStore &store, SoundOutput &output, PlaybackHost &host,
+                   QObject *parent)
+    : QObject(parent), m_state(state), m_store(store), m_output(output), m_host(host)
+{
+    Timer1.setObjectName(u"Timer1"_qs);
+    Timer2.setObjectName(u"Timer2"_qs);
+    Timer4.setObjectName(u"Timer4"_qs);
+    connect(&Timer1, &QTimer::timeout, this, &Playback::autoPlayTick);
+    connect(&Timer2, &QTimer::timeout, this, &Playback::repetitionTick);
+    connect(&Timer4, &QTimer::timeout, this, &Playback::readingsTick);
+}
+
+void Playback::PlaySyllable(const QString &reading)
+{
+    if (LessonStepper::isPlayableReading(reading)) {
+        m_currentSound = m_store.SoundFileOf(reading, m_state.femaleVoice);
+        if (m_repetitions > 1) {
+            Timer1.stop();
+            m_state.soundOwner = SoundOwner::MainRepetition;
+            m_store.PlaySoundFile(m_currentSound);
+            m_repetitionsLeft = m_repetitions - 1;
+            Timer2.start(m_interval * 1000);
+            return; // the last repetition enables the step buttons
+        }
+        m_store.PlaySoundFile(m_currentSound);
+        if (m_host.dictionaryOn())
+            speakFoundWordsLater();
+    }
+    enableStepButtons();
+}
+
+void Playback::StopAutoPlay()
+{
+    if (!m_state.fullScreen)
+        m_host.moveAreaHome();
+    m_state.soundOwner = SoundOwner::None;
+    if (autoPlayRunning())
+        stopAutoPlayTimer();
+}
+
+bool Playback::autoPlayRunning() const
+{
+    return m_host.autoPlayCaption() == kPause || Timer1.isActive();
+}
+
+void Playback::stopAutoPlayTimer()
+{
+    Timer1.stop();
+    m_host.setAutoPlayCaption(kAutoPlay.toString());
+}
+
+void Playback::autoPlayClicked()
+{
+    if (m_host.position() == 0)
+        m_host.setPosition(1);
+    if (m_host.autoPlayCaption() != kAutoPlay || Timer1.isActive() || Timer2.isActive()) {
+        Timer2.stop();
+        Timer1.stop();
+        m_host.setAutoPlayCaption(kAutoPlay.toString());
+        m_paused = true;
+        m_state.soundOwner = SoundOwner::None;
+    } else {
+        m_state.speechBusy = false; // a text being spoken stops at its next character
+        Timer1.start(m_speed * 100);
+        m_host.setAutoPlayCaption(kPause.toString());
+        m_paused = false;
+        m_state.soundOwner = SoundOwner::MainAutoPlay;
+    }
+}
+
+void Playback::autoPlayTick()
+{
+    // A step still running (its end-of-lesson question is open, or it waits to speak the found
+    // words) lets this tick pass: two steps never overlap.
+    if (Timer2.isActive() || m_inStep)
+        return;
+    if (m_state.speechBusy)
+        Timer1.stop(); // the speaker starts it again when its text ends
+    m_inStep = true;
+    const bool goOn = m_host.showStep();
+    m_inStep = false;
+    // After "No" at the end of the lesson the lesson stays restarted, so that the next "下一个"
+    // shows its first character.
+    if (goOn)
+        m_host.setPosition(m_host.position() + 1);
+    if (Timer1.interval() != m_speed * 100)
+        Timer1.setInterval(m_speed * 100);
+}
+
+void Playback::repetitionTick()
+{
+    if (m_repetitionsLeft > 0)
+        m_store.PlaySoundFile(m_currentSound);
+    if (Timer2.interval() != m_interval * 1000)
+        Timer2.setInterval(m_interval * 1000);
+    if (--m_repetitionsLeft >= 0)
+        return;
+    Timer2.stop();
+    if (m_host.dictionaryOn())
+        speakFoundWordsLater();
+    m_state.soundOwner = SoundOwner::MainAutoPlay;
+    enableStepButtons();
+    if (!m_paused && m_host.autoPlayCaption() == kPause)
+        Timer1.start(m_speed * 100);
+}
+
+void Playback::PlayReadings()
+{
+    m_readingsCounter = 0;
+    m_readingsLast = int(readingsOf(m_host.pinyinText()).size()) - 1;
+    Timer4.start(kFirstReadingMs);
+}
+
+void Playback::readingsTick()
+{
+    const QString pinyin = m_host.pinyinText();
+    if (pinyin.isEmpty()) {
+        Timer4.stop();
+        return;
+    }
+    if (Timer4.interval() != kNextReadingMs)
+        Timer4.setInterval(kNextReadingMs);
+    const QStringList readings = readingsOf(pinyin);
+    if (m_readingsCounter >= readings.size()) {
+        Timer4.stop();
+        return;
+    }
+    m_store.PlaySoundFile(m_store.SoundFileOf(readings.at(m_readingsCounter), m_state.femaleVoice));
+    ++m_readingsCounter;
+    if (m_readingsCounter > m_readingsLast)
+        Timer4.stop();
+}
+
+void Playback::replayCurrentSound()
+{
+    m_store.PlaySoundFile(m_currentSound);
+}
+
+void Playback::setVolumeFromSlider(int value)
+{
+    const int level = kSliderMax - qBound(0, value, kSliderMax);
+    m_output.setVolume(level * kVolumeStep, level * kVolumeStep);
+}
+
+void Playback::setFullVolume()
+{
+    m_output.setVolume(kSliderMax * kVolumeStep, kSliderMax * kVolumeStep);
+}
+
+void Playback::stopOwnerTimer(int owner)
+{
+    if (owner == int(SoundOwner::MainAutoPlay))
+        Timer1.stop();
+    else if (owner == int(SoundOwner::MainRepetition))
+        Timer2.stop();
+}
+
+void Playback::startOwnerTimer(int owner)
+{
+    if (owner == int(SoundOwner::MainAutoPlay))
+        Timer1.start();
+    else if (owner == int(SoundOwner::MainRepetition))
+        Timer2.start();
+}
+
+// The found words follow the syllable after half a second. The wait lets events run (the window
+// stays alive); the step buttons are still disabled and auto-play skips its ticks meanwhile.
+void Playback::speakFoundWordsLater()
+{
+    const bool wasInStep = m_inStep;
+    m_inStep = true;
+    QEventLoop loop;
+    QTimer::singleShot(kFoundWordsDelayMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    m_inStep = wasInStep;
+    m_host.speakFoundWords();
+}
+
+void Playback::enableStepButtons()
+{
+    if (!m_host.stepButtonsEnabled())
+        m_host.setStepButtonsEnabled(true);
+}

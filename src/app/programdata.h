@@ -1,0 +1,45 @@
+#pragma once
+
+#include "language/dictionary.h"
+#include "language/pinyintable.h"
+#include "language/polyphonicwords.h"
+#include "platform/privatetempfolder.h"
+#include "speech/soundstore.h"
+#include "speech/speaker.h"
+#include "users/characterrecords.h"
+
+#include <QString>
+#include <memory>
+
+class SoundOutput;
+struct RunState;
+
+// The program-wide objects the main window loads and every window reads: the pinyin and reading
+// tables, the polyphonic lists, the dictionary, the private folder of the working copies, the
+// sound store and the speaker. The main window owns the one instance.
+class ProgramData
+{
+public:
+    // output: the sound output; null gives a silent one.
+    ProgramData(RunState &state, const QString &programFolder, SoundOutput *output);
+    ~ProgramData();
+    ProgramData(const ProgramData &) = delete;
+    ProgramData &operator=(const ProgramData &) = delete;
+
+    SoundOutput &output() { return *m_output; }
+
+    PinyinTable pinyin;
+    PolyphonicWords polyphonic;
+    Dictionary dictionary;
+    PrivateTempFolder tempFolder;
+
+private:
+    std::unique_ptr<SoundOutput> m_silent;
+    SoundOutput *m_output;
+
+public:
+    SoundStore store;
+    TableLookup<PinyinTable> lookup;
+    RunStateSpeech<RunState, TableLookup<PinyinTable>> speechContext;
+    Speaker speaker;
+};

@@ -1,0 +1,524 @@
+#include "app/fontaliases.h"
+#include "app/learningarea.h"
+#include "app/lessonstepper.h"
+#include "app/runstate.h"
+#include "doubles/fakesoundoutput.h"
+#include "doubles/scriptedprompter.h"
+#include "language/dictionary.h"
+#include "language/pinyintable.h"
+#include "language/polyphonicwords.h"
+#include "platform/privatetempfolder.h"
+#include "settings/usersettings.h"
+#include "speech/soundstore.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A program folder's tables with the characters the lessons below use, in the generator's
+// formats: every run in the first section, and a pinyin table in which 和 and 行 have several
+// readings, in table order.
+bool writeTables(const QString &programDir, QStringList *allReadings)
+{
+    const QList<std::pair<QString, QString>> runs = {
+        {u"人"_qs, u"rén"_qs}, {u"之"_qs, u"zhī"_qs}, {u"初"_qs, u"chū"_qs},
+        {u"性"_qs, u"xìng"_qs}, {u"本"_qs, u"běn"_qs}, {u"善"_qs, u"shàn"_qs},
+        {u"和"_qs, u"hé"_qs},  {u"行"_qs, u"xíng"_qs}, {u"大"_qs, u"dà"_qs},
+    };
+    QString section;
+    QStringList pinyin;
+    for (const auto &[ch, reading] : runs) {
+        section += ch + u',' + reading + u',';
+        pinyin.append(reading + u':' + ch);
+    }
+    pinyin += {u"hè:和"_qs, u"háng:行"_qs, u"huó:和"_qs, u"hàng:行"_qs, u"huò:和"_qs};
+    QStringList syllables;
+    for (const QString &line : std::as_const(pinyin))
+        syllables.append(line.section(u':', 0, 0));
+    *allReadings = syllables;
+
+    const QDir dir(PinyinTable::tablesFolder(programDir));
+    if (!QDir().mkpath(dir.path()))
+        return false;
+    auto write = [&](QStringView name, const QStringList &lines) {
+        QFile f(dir.filePath(name.toString()));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        for (const QString &line : lines)
+            f.write(line.toUtf8() + '\n');
+        return true;
+    };
+    QStringList sections(PinyinTable::kSectionCount);
+    sections[0] = section;
+    return write(PinyinTable::kReadingFile, sections)
+        && write(PinyinTable::kLetterFile, {PinyinTable::letterTableText()})
+        && write(PinyinTable::kDigitFile, {PinyinTable::digitTableText()})
+        && write(PinyinTable::kPinyinFile, pinyin)
+        && write(PinyinTable::kSyllableFile, {syllables.join(u',') + u','});
+}
+
+} // namespace
+
+class TestLearningArea : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_program;
+    PinyinTable m_table;
+    PolyphonicWords m_words;
+    QHash<QString, QString> m_readingOfFile; // recording path → "reading" or "reading/女"
+
+    // One learning area with its own state, prompter and recorded output.
+    struct Rig
+    {
+        explicit Rig(TestLearningArea &t) : store(t.m_program.path(), output)
+        {
+            state.settings = SettingsRecord::defaults();
+            state.lessons[0] = {u"三字经"_qs, u"人之初，性本善。"_qs};
+            state.lessons[1] = {u"四字"_qs, u"人之初性"_qs};
+            state.lessons[2] = {u"逗号"_qs, u"人,之"_qs};
+            state.lessons[3] = {u"一字"_qs, u"大"_qs};
+            LearningArea::Deps deps;
+            deps.state = &state;
+            deps.prompter = &prompter;
+            deps.output = &output;
+            deps.store = &store;
+            deps.pinyin = &t.m_table;
+            deps.words = &t.m_words;
+            deps.dictionary = &dictionary;
+            deps.tempFolder = &temp;
+            deps.programFolder = t.m_program.path();
+            area = std::make_unique<LearningArea>(deps);
+            area->ResetLearningArea();
+            area->FillPlayingCombos();
+            area->FillLessonList();
+        }
+        QStringList heard(const TestLearningArea &t) const
+        {
+            QStringList readings;
+            for (const auto &call : output.callsOf(u"syllable"_qs))
+                readings.append(t.m_readingOfFile.value(call.path, u"?"_qs));
+            return readings;
+        }
+        QList<qint64> heardAt() const
+        {
+            QList<qint64> at;
+            for (const auto &call : output.callsOf(u"syllable"_qs))
+                at.append(call.atMs);
+            return at;
+        }
+        bool stepButtonsEnabled() const
+        {
+            return area->MyButton1->isEnabled() && area->MyButton2->isEnabled();
+        }
+        void choose(int lesson)
+        {
+            area->Com_ziku->setCurrentIndex(lesson);
+            area->SelectLesson(lesson);
+        }
+
+        RunState state;
+        ScriptedPrompter prompter;
+        FakeSoundOutput output;
+        SoundStore store;
+        Dictionary dictionary; // closed: the details stay empty
+        PrivateTempFolder temp;
+        std::unique_ptr<LearningArea> area;
+    };
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_program.isValid());
+        QStringList readings;
+        QVERIFY(writeTables(m_program.path(), &readings));
+        m_words.LoadPolyphonicLists(m_table, m_program.path());
+        QVERIFY(m_table.LoadPinyinTable(m_program.path()));
+        for (const QString &reading : std::as_const(readings)) {
+            for (bool female : {false, true}) {
+                const QString path
+                        = SoundLibrary::filePath(m_program.path(), SoundKey(reading), female);
+                QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                m_readingOfFile.insert(path, female ? reading + u"/女"_qs : reading);
+            }
+        }
+    }
+
+    void lessonListHoldsTitlesThenStrokeCounts()
+    {
+        LessonTable table;
+        table[0] = {u"甲"_qs, u"一"_qs};
+        table[1] = {u"乙"_qs, u"二"_qs};
+        table[3] = {u"丁"_qs, u"四"_qs}; // after an empty entry: not listed
+        const QStringList list = LessonStepper::lessonListEntries(table);
+        QCOMPARE(list.size(), 32);
+        QCOMPARE(list.mid(0, 3), (QStringList {u"甲"_qs, u"乙"_qs, u"1画的汉字"_qs}));
+        QCOMPARE(list.last(), u"30画的汉字"_qs);
+    }
+
+    void strip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("counter");
+        const QString text = u"天地玄黄宇宙洪荒日月盈昃辰宿列张"_qs;
+        QTest::newRow("first") << text << 1 << QString() << text.mid(1) << u"1/16"_qs;
+        QTest::newRow("third of 人之初") << u"人之初，性本善。"_qs << 3 << u"人之"_qs
+                                        << u"，性本善。"_qs << u"3/8"_qs;
+        QTest::newRow("tenth: all nine before") << text << 10 << text.left(9) << text.mid(10)
+                                               << u"10/16"_qs;
+        QTest::newRow("twelfth: nine before") << text << 12 << text.mid(2, 9) << text.mid(12)
+                                             << u"12/16"_qs;
+        QTest::newRow("last") << text << 16 << text.mid(6, 9) << QString() << u"16/16"_qs;
+    }
+    void strip()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        const LessonStepper::Strip s = LessonStepper::stripAt(text, position);
+        QTEST(s.before, "before");
+        QCOMPARE(s.character, text.mid(position - 1, 1));
+        QTEST(s.after, "after");
+        QTEST(s.counter, "counter");
+    }
+
+    void startStateAndLessonIndexBeyondTheList()
+    {
+        Rig rig(*this);
+        rig.state.settings.defaultLibrary = 200;
+        rig.area->SelectDefaultLesson();
+        QCOMPARE(rig.area->py_xs->text(), u"Miroka v2.1.652"_qs);
+        QVERIFY(rig.area->zi_xs->text().isEmpty());
+        QCOMPARE(rig.area->position(), 0);
+        // The settings' lesson is chosen at start and shows its first character, silently.
+        rig.state.settings.defaultLibrary = 1;
+        rig.area->SelectDefaultLesson();
+        QCOMPARE(rig.area->py_xs->text(), u"四字"_qs);
+        QCOMPARE(rig.area->zi_xs->text(), u"人"_qs);
+        QVERIFY(rig.output.calls.isEmpty());
+    }
+
+    void strokeCountEntryShowsItsTextAndNoCharacter()
+    {
+        Rig rig(*this);
+        const int index = rig.area->Com_ziku->findText(u"5画的汉字"_qs);
+        QVERIFY(index > 0);
+        rig.choose(index);
+        QCOMPARE(rig.area->py_xs->text(), u"5画的汉字"_qs);
+        QVERIFY(rig.area->zi_xs->text().isEmpty());
+    }
+
+    void steppingThroughALesson()
+    {
+        Rig rig(*this);
+        rig.choose(0);
+        LearningArea &a = *rig.area;
+        QCOMPARE(a.py_xs->text(), u"三字经"_qs);
+        QCOMPARE(a.zi_xs->text(), u"人"_qs);
+        QCOMPARE(a.lab_cyR->text(), u"人之初，性本善。"_qs);
+
+        QTest::mouseClick(a.MyButton2, Qt::LeftButton);
+        QCOMPARE(a.zi_xs->text(), u"人"_qs);
+        QCOMPARE(a.py_xs->text(), u"rén"_qs);
+        QCOMPARE(a.Lab_hz_s->text(), u"1/8"_qs);
+        QCOMPARE(rig.heard(*this), QStringList {u"rén"_qs});
+        QVERIFY(rig.stepButtonsEnabled());
+        QVERIFY(rig.state.records.newCharacters().contains(u"人"_qs));
+
+        a.nextClicked();
+        a.nextClicked();
+        QCOMPARE(a.zi_xs->text(), u"初"_qs);
+        QCOMPARE(a.lab_cyL->text(), u"人之"_qs);
+        QCOMPARE(a.lab_cy->text(), u"初"_qs);
+        QCOMPARE(a.lab_cyR->text(), u"，性本善。"_qs);
+
+        // A full-width comma is shown but says nothing; the buttons come back at once.
+        a.nextClicked();
+        QCOMPARE(a.zi_xs->text(), u"，"_qs);
+        QCOMPARE(a.lab_cy->text(), u"，"_qs);
+        QVERIFY(a.py_xs->text().isEmpty());
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"zhī"_qs, u"chū"_qs}));
+        QVERIFY(rig.stepButtonsEnabled());
+        QVERIFY(a.playback().currentSound().isEmpty());
+        QVERIFY(!rig.state.records.newCharacters().contains(u"，"_qs));
+
+        a.previousClicked();
+        QCOMPARE(a.zi_xs->text(), u"初"_qs);
+    }
+
+    void previousAtTheFirstCharacterShowsItAgain()
+    {
+        Rig rig(*this);
+        rig.choose(0);
+        rig.area->nextClicked();
+        rig.area->previousClicked();
+        QCOMPARE(rig.area->position(), 1);
+        QCOMPARE(rig.area->zi_xs->text(), u"人"_qs);
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"rén"_qs}));
+    }
+
+    void asciiCommaKeepsTheDisplayAndTheButtonsDisabled()
+    {
+        Rig rig(*this);
+        rig.choose(2);
+        rig.area->nextClicked();
+        rig.area->nextClicked();
+        QCOMPARE(rig.area->zi_xs->text(), u"人"_qs);
+        QCOMPARE(rig.area->py_xs->text(), u"rén"_qs);
+        QVERIFY(!rig.stepButtonsEnabled());
+        // A click on the character replays the last sound and gives the buttons back.
+        QTest::mouseClick(rig.area->zi_xs, Qt::LeftButton);
+        QVERIFY(rig.stepButtonsEnabled());
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"rén"_qs}));
+    }
+
+    void endOfLesson_data()
+    {
+        QTest::addColumn<bool>("again");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void endOfLesson()
+    {
+        QFETCH(bool, again);
+        Rig rig(*this);
+        rig.prompter.answers = {again};
+        rig.choose(1);
+        for (int i = 0; i < 5; ++i)
+            rig.area->nextClicked();
+        QCOMPARE(rig.prompter.boxes.size(), 1);
+        QCOMPARE(rig.prompter.boxes[0].kind, u"ask"_qs);
+        QCOMPARE(rig.prompter.boxes[0].text, u"已经到最后了！是否重读1遍？"_qs);
+        QCOMPARE(rig.prompter.boxes[0].title, u"已完成"_qs);
+        QCOMPARE(rig.area->position(), 0);
+        QCOMPARE(rig.area->py_xs->text(), u"四字"_qs);
+        QCOMPARE(rig.area->zi_xs->text(), u"人"_qs);
+        QCOMPARE(rig.area->lab_cyR->text(), u"人之初性"_qs);
+        QCOMPARE(rig.area->Com_zidong->text(), u"自动播放"_qs);
+        QCOMPARE(rig.stepButtonsEnabled(), !again);
+        if (!again) {
+            rig.area->nextClicked();
+            QCOMPARE(rig.area->Lab_hz_s->text(), u"1/4"_qs);
+        }
+    }
+
+    void typedCharacterPlaysAllItsReadings_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QStringList>("readings");
+        QTest::newRow("和") << u"和"_qs << QStringList {u"hé"_qs, u"hè"_qs, u"huó"_qs, u"huò"_qs};
+        QTest::newRow("行") << u"行"_qs << QStringList {u"xíng"_qs, u"háng"_qs, u"hàng"_qs};
+    }
+    void typedCharacterPlaysAllItsReadings()
+    {
+        QFETCH(QString, character);
+        QFETCH(QStringList, readings);
+        Rig rig(*this);
+        rig.choose(0);
+        rig.area->nextClicked();
+        rig.output.calls.clear();
+        const int position = rig.area->position();
+        const QString newSet = rig.state.records.newCharacters();
+
+        rig.area->zi_in->setText(character);
+        QCOMPARE(rig.area->zi_xs->text(), character);
+        QCOMPARE(rig.area->py_xs->text().trimmed(), readings.join(u' '));
+        QVERIFY(rig.area->zi_in->text().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.heard(*this), readings, 6000);
+        const QList<qint64> at = rig.heardAt();
+        for (int i = 1; i < at.size(); ++i)
+            QVERIFY2(qAbs(at[i] - at[i - 1] - 1000) < 300, qPrintable(QString::number(at[i] - at[i - 1])));
+        QCOMPARE(rig.area->position(), position);
+        QCOMPARE(rig.state.records.newCharacters(), newSet);
+        QCOMPARE(rig.area->Lab_hz_s->text(), u"1/8"_qs);
+    }
+
+    void repetitionsThreeAtIntervalTwo()
+    {
+        Rig rig(*this);
+        rig.choose(0);
+        rig.area->Com_cishu->setCurrentIndex(2);
+        Q_EMIT rig.area->Com_cishu->activated(2);
+        rig.area->Com_sj->setCurrentIndex(1);
+        Q_EMIT rig.area->Com_sj->activated(1);
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 start = rig.output.calls.isEmpty() ? 0 : rig.output.calls.last().atMs;
+        Q_UNUSED(start);
+        rig.area->nextClicked();
+        QVERIFY(!rig.stepButtonsEnabled());
+        QCOMPARE(rig.state.soundOwner, SoundOwner::MainRepetition);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.stepButtonsEnabled(), 9000);
+        const qint64 enabledAt = clock.elapsed();
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"rén"_qs, u"rén"_qs}));
+        const QList<qint64> at = rig.heardAt();
+        QVERIFY(qAbs(at[1] - at[0] - 2000) < 300);
+        QVERIFY(qAbs(at[2] - at[0] - 4000) < 300);
+        QVERIFY2(qAbs(enabledAt - 6000) < 400, qPrintable(QString::number(enabledAt)));
+    }
+
+    void autoPlayOverFourCharactersEndsInTheQuestion()
+    {
+        Rig rig(*this);
+        rig.choose(1);
+        QCOMPARE(rig.area->comb_zd_sj->currentIndex(), 4); // speed 5 from the settings
+        bool asked = false;
+        rig.prompter.onBox = [&](const ScriptedPrompter::Box &) { asked = true; };
+        QTest::mouseClick(rig.area->Com_zidong, Qt::LeftButton);
+        QCOMPARE(rig.area->Com_zidong->text(), u"暂停播放"_qs);
+        QCOMPARE(rig.state.soundOwner, SoundOwner::MainAutoPlay);
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 6000);
+        QCOMPARE(rig.heard(*this),
+                 (QStringList {u"rén"_qs, u"zhī"_qs, u"chū"_qs, u"xìng"_qs}));
+        const QList<qint64> at = rig.heardAt();
+        for (int i = 1; i < at.size(); ++i)
+            QVERIFY2(qAbs(at[i] - at[i - 1] - 500) < 200, qPrintable(QString::number(at[i] - at[i - 1])));
+        QCOMPARE(rig.prompter.boxes.last().text, u"已经到最后了！是否重读1遍？"_qs);
+        QCOMPARE(rig.area->Com_zidong->text(), u"自动播放"_qs);
+        QVERIFY(!rig.area->playback().Timer1.isActive());
+        QTest::qWait(700);
+        QCOMPARE(rig.prompter.boxes.size(), 1);
+        QCOMPARE(rig.heard(*this).size(), 4);
+    }
+
+    void autoPlayWithRepetitionsWaitsForThem()
+    {
+        Rig rig(*this);
+        rig.choose(1);
+        rig.area->Com_cishu->setCurrentIndex(1);
+        Q_EMIT rig.area->Com_cishu->activated(1);
+        rig.area->Com_zidong->click();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.heard(*this).size(), 4, 6000);
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"rén"_qs, u"zhī"_qs, u"zhī"_qs}));
+        const QList<qint64> at = rig.heardAt();
+        QVERIFY(qAbs(at[1] - at[0] - 1000) < 250);
+        // The next step follows one speed interval after the repetitions ended (at 2 s).
+        QVERIFY2(qAbs(at[2] - at[0] - 2500) < 300, qPrintable(QString::number(at[2] - at[0])));
+        // Pressing the button during a repetition stops both timers.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.area->playback().Timer2.isActive(), 3000);
+        rig.area->Com_zidong->click();
+        QCOMPARE(rig.area->Com_zidong->text(), u"自动播放"_qs);
+        QVERIFY(!rig.area->playback().Timer1.isActive());
+        QVERIFY(!rig.area->playback().Timer2.isActive());
+    }
+
+    void femaleVoiceForTheNextSyllable()
+    {
+        Rig rig(*this);
+        rig.choose(0);
+        rig.area->nextClicked();
+        rig.area->xuan_yuyin[1]->click();
+        QVERIFY(rig.state.femaleVoice);
+        rig.area->nextClicked();
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"zhī/女"_qs}));
+    }
+
+    void volumeSlider_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("level");
+        QTest::newRow("top: full") << 0 << 65535;
+        QTest::newRow("bottom: silent") << 15 << 0;
+        QTest::newRow("middle") << 5 << 10 * 4369;
+    }
+    void volumeSlider()
+    {
+        QFETCH(int, value);
+        QFETCH(int, level);
+        Rig rig(*this);
+        rig.area->Slider1->setValue(value == 0 ? 1 : 0); // make sure the value changes
+        rig.output.calls.clear();
+        rig.area->Slider1->setValue(value);
+        const auto volume = rig.output.callsOf(u"volume"_qs);
+        QCOMPARE(volume.size(), 1);
+        QCOMPARE(volume[0].a, level);
+        QCOMPARE(volume[0].b, level);
+    }
+
+    void aliasesResolveToFreeFonts_data()
+    {
+        QTest::addColumn<QString>("asked");
+        for (const char16_t *name : {u"宋体", u"楷体_GB2312", u"黑体", u"Comic Sans MS",
+                                     u"Century Gothic", u"Arial"})
+            QTest::newRow(QString::fromUtf16(name).toUtf8().constData()) << QString::fromUtf16(name);
+    }
+    void aliasesResolveToFreeFonts()
+    {
+        QFETCH(QString, asked);
+        QFont font(asked);
+        QVERIFY2(FontAliases::familyIsUsed(font), qPrintable(QFontInfo(font).family()));
+        QVERIFY(!FontAliases::familyIsUsed(QFont(u"No Such Font Anywhere"_qs)));
+    }
+
+    void characterFontCycle()
+    {
+        Rig rig(*this);
+        rig.area->ChooseCharacterFont();
+        QCOMPARE(rig.area->zi_xs->font().family(), u"楷体_GB2312"_qs);
+        QLabel *zi = rig.area->zi_xs;
+        QStringList seen;
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseClick(zi, Qt::LeftButton);
+            seen.append(zi->font().family());
+        }
+        QCOMPARE(seen, (QStringList {u"黑体"_qs, u"宋体"_qs, u"楷体_GB2312"_qs, u"黑体"_qs}));
+        QVERIFY(rig.prompter.boxes.isEmpty());
+        QCOMPARE(QFontInfo(zi->font()).family(), u"WenQuanYi Zen Hei"_qs);
+
+        rig.area->MyBut_py->click();
+        QCOMPARE(rig.area->py_xs->font().family(), u"宋体"_qs);
+        QCOMPARE(rig.area->py_xs->font().pointSize(), 36);
+        rig.area->MyBut_py->click();
+        QCOMPARE(rig.area->py_xs->font().family(), u"Comic Sans MS"_qs);
+        QCOMPARE(rig.area->py_xs->font().pointSize(), 28);
+        rig.area->MyBut_py->click();
+        QCOMPARE(rig.area->py_xs->font().family(), u"Century Gothic"_qs);
+        QCOMPARE(rig.area->py_xs->font().pointSize(), 30);
+        QVERIFY(rig.prompter.boxes.isEmpty());
+        QVERIFY(rig.output.callsOf(u"syllable"_qs).isEmpty());
+    }
+
+    void missingFontFallsBackWithTheMessage()
+    {
+        Rig rig(*this);
+        rig.state.settings.fontSlots[3] = u"宋体"_qs;
+        rig.state.settings.fontSlots[4] = u"No Such Font Anywhere"_qs;
+        QSignalSpy settings(rig.area.get(), &LearningArea::settingsRequested);
+        rig.area->ChooseCharacterFont();
+        rig.area->MyBut_zi->click(); // 楷体 is no slot: slot 3
+        QCOMPARE(rig.area->zi_xs->font().family(), u"宋体"_qs);
+        QVERIFY(rig.prompter.boxes.isEmpty());
+        rig.area->MyBut_zi->click(); // slot 4 cannot be set
+        QCOMPARE(rig.prompter.texts(),
+                 QStringList {u"没有找到其它字体，现在默认为【宋体】！------请到默认设置界面重新设置！"_qs});
+        QCOMPARE(rig.area->zi_xs->font().family(), u"宋体"_qs);
+        QCOMPARE(settings.size(), 1);
+        QCOMPARE(settings[0][0].toInt(), 2);
+    }
+
+    void hoverPlaysTheReadingsShown()
+    {
+        Rig rig(*this);
+        rig.area->py_xs->setText(u"rén zhī"_qs);
+        rig.area->pinyinHovered();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.heard(*this), (QStringList {u"rén"_qs, u"zhī"_qs}), 3000);
+    }
+};
+
+QTEST_MAIN(TestLearningArea)
+#include "tst_learningarea.moc"
