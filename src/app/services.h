@@ -1,9 +1,12 @@
 #pragma once
 
 class Autostart;
+class Browser;
 class Clock;
+class Connectivity;
 class InstanceChannel;
 class Prompter;
+class SkinEngine;
 class SoundOutput;
 
 // The platform seams, created once in main (or by a test) and handed down with the run state.
@@ -15,4 +18,7 @@ struct Services
     Autostart *autostart = nullptr;
     InstanceChannel *instances = nullptr;
     SoundOutput *sound = nullptr;
+    SkinEngine *skins = nullptr;
+    Browser *browser = nullptr;
+    Connectivity *network = nullptr;
 };

@@ -1,0 +1,433 @@
+#include "app/mainframe.h"
+
+#include "app/frmabout.h"
+#include "app/mainmenu.h"
+#include "app/runstate.h"
+#include "app/web1.h"
+#include "language/di_ziku.h"
+#include "platform/browser.h"
+#include "platform/clock.h"
+#include "platform/connectivity.h"
+#include "platform/prompter.h"
+#include "platform/skinengine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QWindow>
+
+namespace {
+
+QString text(const char16_t *literal)
+{
+    return QString::fromUtf16(literal);
+}
+
+// The program's windows a user can see: menus and tooltips are not windows of their own here.
+bool isProgramWindow(const QWidget *w)
+{
+    return w->isWindow() && !qobject_cast<const QMenu *>(w) && w->windowType() != Qt::Popup
+            && w->windowType() != Qt::ToolTip && !w->inherits("QSystemTrayIconSys");
+}
+
+// Hides or shows a window without closing it: a modal dialog hidden by its own setVisible would
+// end its event loop, and the window it belongs to would then go on as if it had been closed.
+void setShown(QWidget *w, bool shown)
+{
+    if (QWindow *handle = w->windowHandle()) {
+        handle->setVisible(shown);
+    } else {
+        w->setVisible(shown);
+    }
+}
+
+} // namespace
+
+MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QString programFolder)
+    : QObject(&window), m_window(window), m_state(state), m_services(services),
+      m_programFolder(std::move(programFolder)), m_pages(PageAddresses::load(m_programFolder)),
+      m_menu(new MainMenu(window.menuBar())), m_tray(new TrayIcon(this))
+{
+    restart = [this] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {u"-k"_qs});
+        if (hooks.CloseAllWindows)
+            hooks.CloseAllWindows();
+        else
+            QCoreApplication::quit();
+    };
+
+    MainMenu &m = *m_menu;
+    connect(m.M_setup, &QAction::triggered, this, [this] { openGuarded(text(kSettingsWindow)); });
+    connect(m.M_add_ziku, &QAction::triggered, this,
+            [this] { openGuarded(text(kLessonEditor)); });
+    connect(m.M_add_duo, &QAction::triggered, this,
+            [this] { openGuarded(text(kPolyphonicEditor)); });
+    connect(m.M_pifu, &QAction::triggered, this, &MainFrame::M_pifu_Click);
+    connect(m.M_show, &QAction::triggered, this,
+            [this] { MainMenu::togglePopupSwitch(m_menu->M_show, m_state.popupSwitch); });
+    connect(m.M_yuedu, &QAction::triggered, this, [this] {
+        // Only a window that opens takes the speech over; otherwise every later text would stop.
+        if (!hasWindow(text(kReadingWindow)))
+            return;
+        m_state.soundOwner = SoundOwner::Abort;
+        openWindow(text(kReadingWindow));
+    });
+    connect(m.M_lianxi, &QAction::triggered, this, [this] { openWindow(text(kPracticeWindow)); });
+    connect(m.M_shiti, &QAction::triggered, this, [this] { openWindow(text(kQuizWindow)); });
+    connect(m.M_suanshu, &QAction::triggered, this,
+            [this] { openWindow(text(kArithmeticWindow)); });
+    connect(m.M_jianyi, &QAction::triggered, this, &MainFrame::OpenSuggestion);
+    connect(m.M_help_01, &QAction::triggered, this, &MainFrame::OpenHelp);
+    connect(m.M_guanwang, &QAction::triggered, this, &MainFrame::OpenSupportSite);
+    connect(m.M_guanyu, &QAction::triggered, this, [this] {
+        auto *about = new frmAbout(&m_window);
+        QPointer<frmAbout> guard(about);
+        ShowDialog(about);
+        delete guard;
+    });
+    connect(m.M_yincang, &QAction::triggered, this, &MainFrame::ToggleShown);
+    connect(m.M_quan, &QAction::triggered, this, [this] {
+        const auto &hook = m_menu->M_quan->text() == text(MainMenu::kLeaveFullScreen)
+                ? hooks.LeaveFullScreen
+                : hooks.EnterFullScreen;
+        if (hook)
+            hook();
+    });
+    connect(m.M_3d, &QAction::triggered, this, &MainFrame::OpenMap);
+
+    TrayIcon &t = *m_tray;
+    connect(t.M_lock, &QAction::triggered, this, [this] {
+        if (hooks.LockAction)
+            hooks.LockAction();
+    });
+    connect(t.f01, &QAction::triggered, this, &MainFrame::ToggleShown);
+    connect(t.M_nansheng, &QAction::triggered, this, [this] { m_state.femaleVoice = false; });
+    connect(t.M_nvsheng, &QAction::triggered, this, [this] { m_state.femaleVoice = true; });
+    connect(t.M_time, &QAction::triggered, this, [this] { openWindow(text(kTimedSettings)); });
+    connect(t.f02, &QAction::triggered, &m_window, &QWidget::close);
+    connect(&t, &TrayIcon::trayEvent, this, &MainFrame::TrayEvent);
+
+    setWindow(text(kLessonEditor), [this](QWidget *parent) -> QWidget * {
+        if (!m_services.prompter)
+            return nullptr;
+        return new Di_ziku(m_state.lessons, *m_services.prompter, m_state.userFolder,
+                           m_state.saveErrorMessage, m_state.fullScreen, parent);
+    });
+
+    Timer12.setSingleShot(true);
+    Timer12.setInterval(1000);
+    connect(&Timer12, &QTimer::timeout, this, [this] {
+        if (!m_state.map3d)
+            return;
+        m_state.exitAllowed = true;
+        if (restart)
+            restart();
+    });
+
+    m_window.installEventFilter(this);
+}
+
+MainFrame::~MainFrame() = default;
+
+void MainFrame::setWindow(const QString &name, WindowFactory factory)
+{
+    m_factories.insert(name, std::move(factory));
+}
+
+void MainFrame::ShowDialog(QWidget *window)
+{
+    if (!window)
+        return;
+    if (hooks.StopAutoPlay)
+        hooks.StopAutoPlay();
+    if (auto *dialog = qobject_cast<QDialog *>(window)) {
+        dialog->exec();
+        return;
+    }
+    // A plain window: modal for the time it is open, deleted when it closes.
+    QEventLoop loop;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    loop.exec();
+}
+
+bool MainFrame::openWindow(const QString &name)
+{
+    const auto factory = m_factories.value(name);
+    if (!factory)
+        return false;
+    QPointer<QWidget> window = factory(&m_window);
+    if (!window)
+        return false;
+    ShowDialog(window);
+    delete window.data();
+    return true;
+}
+
+void MainFrame::openGuarded(const QString &name)
+{
+    if (!hasWindow(name))
+        return;
+    if (!m_state.parentVerified && hooks.VerifyParent) {
+        hooks.VerifyParent();
+        if (!m_state.parentVerified)
+            return;
+    }
+    openWindow(name);
+}
+
+bool MainFrame::windowsHidden() const
+{
+    return m_tray->f01->text() == text(TrayIcon::kShow);
+}
+
+void MainFrame::ToggleShown()
+{
+    if (!windowsHidden()) {
+        // Without a notification area nothing could bring hidden windows back.
+        if (!m_tray->available())
+            return;
+        m_hiddenWindows.clear();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w->isVisible() && isProgramWindow(w))
+                m_hiddenWindows.append(w);
+        for (const QPointer<QWidget> &w : std::as_const(m_hiddenWindows))
+            setShown(w, false);
+        m_tray->f01->setText(text(TrayIcon::kShow));
+        return;
+    }
+    // The main window first, so that the others come back above it.
+    m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+    if (!m_hiddenWindows.contains(&m_window))
+        m_hiddenWindows.prepend(&m_window);
+    for (const QPointer<QWidget> &w : std::as_const(m_hiddenWindows))
+        if (w)
+            setShown(w, true);
+    m_hiddenWindows.clear();
+    m_tray->f01->setText(text(TrayIcon::kHide));
+}
+
+void MainFrame::minimised()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w != &m_window && w->isVisible() && isProgramWindow(w))
+            w->close();
+    m_hiddenWindows.clear();
+    setShown(&m_window, false);
+    m_tray->f01->setText(text(TrayIcon::kShow));
+}
+
+bool MainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window && event->type() == QEvent::WindowStateChange
+        && m_window.isMinimized() && !m_state.fullScreen && m_tray->available())
+        QTimer::singleShot(0, this, &MainFrame::minimised);
+    return QObject::eventFilter(watched, event);
+}
+
+void MainFrame::AddTrayIcon()
+{
+    m_tray->add(m_window.windowIcon(),
+                m_state.currentUserName() + u"-"_qs + RunState::programTitle());
+}
+
+void MainFrame::RemoveTrayIcon()
+{
+    m_tray->remove();
+}
+
+void MainFrame::TrayEvent(TrayIcon::Event event)
+{
+    if (m_state.fullScreen)
+        return;
+    switch (event) {
+    case TrayIcon::Event::LeftPress:
+        SpeakDateAndTime();
+        break;
+    case TrayIcon::Event::LeftDoubleClick:
+        ToggleShown();
+        break;
+    case TrayIcon::Event::RightRelease:
+        m_window.raise();
+        m_window.activateWindow();
+        m_tray->f00->popup(QCursor::pos());
+        break;
+    }
+}
+
+void MainFrame::SpeakDateAndTime()
+{
+    const QDateTime now =
+            m_services.clock ? m_services.clock->now() : QDateTime::currentDateTime();
+    const QString sentence = TrayIcon::DateTimeSentence(now, m_state.settings);
+    if (m_state.settings.announcementBeep && hooks.Beep)
+        hooks.Beep(1000, 500);
+    if (hooks.SpeakText)
+        hooks.SpeakText(sentence);
+}
+
+void MainFrame::MyBut_exit_Click(const QString &shownText)
+{
+    if (shownText == text(kUnlockText)) {
+        if (hooks.LockAction)
+            hooks.LockAction();
+        return;
+    }
+    if (shownText != text(kExitText))
+        return;
+    if (m_state.fullScreen) {
+        if (hooks.LeaveFullScreen)
+            hooks.LeaveFullScreen();
+        return;
+    }
+    if (m_services.prompter
+        && m_services.prompter->ask(text(kExitQuestion), u"退出-"_qs + RunState::programTitle()))
+        m_window.close();
+}
+
+QString MainFrame::skinPath() const
+{
+    // The name comes from the user's settings file: only a file inside pic/ is taken.
+    const QString name = QFileInfo(m_state.settings.skinFile).fileName();
+    if (name.isEmpty())
+        return QString();
+    return QDir(m_programFolder).filePath(u"pic/"_qs + name);
+}
+
+void MainFrame::AttachSkin()
+{
+    if (m_services.skins && m_services.skins->attach(skinPath()))
+        m_menu->M_pifu->setText(text(MainMenu::kSkinOff));
+    if (hooks.SetPickupInterval)
+        hooks.SetPickupInterval(m_state.settings.pickupInterval * 100);
+}
+
+void MainFrame::M_pifu_Click()
+{
+    if (m_menu->M_pifu->text() == text(MainMenu::kSkinOff)) {
+        if (m_services.skins)
+            m_services.skins->detach();
+        m_menu->M_pifu->setText(text(MainMenu::kSkinOn));
+    } else {
+        if (m_services.skins)
+            m_services.skins->attach(skinPath());
+        m_menu->M_pifu->setText(text(MainMenu::kSkinOff));
+    }
+}
+
+void MainFrame::OpenHelp()
+{
+    if (!m_services.browser)
+        return;
+    if (!m_state.userFolder.isEmpty()) {
+        const QDir user(m_state.userFolder);
+        const QString chm = user.filePath(u"help.chm"_qs);
+        if (QFileInfo::exists(chm)) {
+            m_services.browser->open(QUrl::fromLocalFile(chm));
+            return;
+        }
+        // The page the program ships is copied next to the user's files, and renewed when the
+        // program brings a newer one.
+        const QString own = user.filePath(text(kHelpFile));
+        const QFileInfo shipped(QDir(m_programFolder).filePath(text(kHelpFile)));
+        if (shipped.isFile()
+            && (!QFileInfo::exists(own)
+                || QFileInfo(own).lastModified() < shipped.lastModified())) {
+            QFile::remove(own);
+            QFile::copy(shipped.filePath(), own);
+        }
+        if (QFileInfo::exists(own)) {
+            m_services.browser->open(QUrl::fromLocalFile(own));
+            return;
+        }
+    }
+    if (!m_pages.supportSite.isEmpty())
+        m_services.browser->open(QUrl(m_pages.supportSite + u"help"_qs));
+}
+
+void MainFrame::OpenSupportSite()
+{
+    if (!m_pages.supportSite.isEmpty() && m_services.browser)
+        m_services.browser->open(QUrl(m_pages.supportSite));
+}
+
+web1 *MainFrame::makeBrowserWindow(const QUrl &url, const QString &caption)
+{
+    if (!web1::embedded()) {
+        if (m_services.browser)
+            m_services.browser->open(url);
+        return nullptr;
+    }
+    if (m_web)
+        m_web->close();
+    auto *window = new web1(url, caption, m_state.map3d, &m_window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::finished, this, &MainFrame::browserWindowClosed);
+    m_web = window;
+    return window;
+}
+
+void MainFrame::browserWindowClosed()
+{
+    if (m_state.fullScreen && hooks.RestoreFullScreenDisplay)
+        hooks.RestoreFullScreenDisplay();
+    Timer12.start();
+}
+
+void MainFrame::OpenSuggestion()
+{
+    if (m_pages.supportSite.isEmpty()) {
+        if (m_services.prompter)
+            m_services.prompter->message(text(kServerDown), text(kServerDownTitle),
+                                         Prompter::Icon::Error);
+        return;
+    }
+    if (hooks.StopAutoPlay)
+        hooks.StopAutoPlay();
+    if (web1 *window =
+                makeBrowserWindow(QUrl(m_pages.supportSite + u"jianyi"_qs), RunState::programTitle())) {
+        window->show();
+        window->activateWindow();
+    }
+}
+
+void MainFrame::OpenPronunciationChart(bool female)
+{
+    const QString address = female ? m_pages.femaleChart : m_pages.maleChart;
+    if (address.isEmpty())
+        return;
+    if (!m_services.network || !m_services.network->reachable(QUrl(address))) {
+        if (m_services.prompter)
+            m_services.prompter->message(text(kNoNetwork), text(kNoNetworkTitle),
+                                         Prompter::Icon::Error);
+        return;
+    }
+    if (web1 *window = makeBrowserWindow(QUrl(address), RunState::programTitle()))
+        ShowDialog(window);
+}
+
+void MainFrame::OpenMap()
+{
+    if (m_pages.map.isEmpty())
+        return;
+    m_window.hide();
+    m_state.map3d = true;
+    if (web1 *window = makeBrowserWindow(QUrl(m_pages.map), RunState::programTitle()))
+        ShowDialog(window);
+    else
+        browserWindowClosed(); // the page went to the default browser: come back by the restart
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "app/pageaddresses.h"
+#include "app/services.h"
+#include "app/trayicon.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+class MainMenu;
+class QMainWindow;
+class QWidget;
+class web1;
+struct RunState;
+
+// Everything around the main window's learning area: the menu bar and the tray menu with the
+// windows they open, the tray icon, hiding and showing, the exit, the skin and the program's
+// pages. The main window creates one and forwards its operations here; the frame knows only
+// that it is a main window, so that it is tested on its own.
+class MainFrame : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr auto kExitText = u"退 出"; // MyBut_exit while the lock is open
+    static constexpr auto kUnlockText = u"解 锁";
+    static constexpr auto kExitQuestion = u"您真的要退出吗？";
+    static constexpr auto kNoNetwork = u"抱歉，请联网才能使用此功能";
+    static constexpr auto kNoNetworkTitle = u"未联网！";
+    static constexpr auto kServerDown = u"网络不通！或服务器暂停！";
+    static constexpr auto kServerDownTitle = u"网络错误！";
+    static constexpr auto kDefaultSkin = u"china.she";
+    static constexpr auto kHelpFile = u"help.html";
+
+    // The operations of other subsystems the frame calls. An empty one does nothing, except
+    // VerifyParent: while the parent code does not exist yet, the guarded windows open directly.
+    struct Hooks
+    {
+        std::function<void()> StopAutoPlay;
+        std::function<void()> VerifyParent; // sets the run state's parent-verified flag
+        std::function<void()> LockAction; // the M_lock action: lock, or offer the unlock
+        std::function<void()> EnterFullScreen;
+        std::function<void()> LeaveFullScreen; // without the closing screen
+        std::function<void()> RestoreFullScreenDisplay; // back to 800 × 600 after web1
+        std::function<void(const QString &)> SpeakText;
+        std::function<void(int frequencyHz, int durationMs)> Beep;
+        std::function<void(int ms)> SetPickupInterval;
+        std::function<void()> CloseAllWindows; // the end of the restart
+    };
+
+    // Makes a window the menu opens; it is deleted when it closes.
+    using WindowFactory = std::function<QWidget *(QWidget *parent)>;
+
+    // Window names the menus open: the settings window, the editors and the activities.
+    static constexpr auto kSettingsWindow = u"frm_shezhi";
+    static constexpr auto kLessonEditor = u"Di_ziku";
+    static constexpr auto kPolyphonicEditor = u"Dia_duo";
+    static constexpr auto kReadingWindow = u"Frm_yuedu";
+    static constexpr auto kPracticeWindow = u"frm_lianxi";
+    static constexpr auto kQuizWindow = u"frm_ShiTi1";
+    static constexpr auto kArithmeticWindow = u"frm_suanshu";
+    static constexpr auto kTimedSettings = u"frm_shezhi:2"; // the settings on its timed tab
+
+    MainFrame(QMainWindow &window, RunState &state, Services services, QString programFolder);
+    ~MainFrame() override;
+
+    Hooks hooks;
+    // The restart of the map page: by default a new process of this executable with "-k".
+    std::function<void()> restart;
+
+    MainMenu *menu() const { return m_menu; }
+    TrayIcon *tray() const { return m_tray; }
+    const PageAddresses &pages() const { return m_pages; }
+    void setPages(const PageAddresses &pages) { m_pages = pages; }
+
+    void setWindow(const QString &name, WindowFactory factory);
+    bool hasWindow(const QString &name) const { return m_factories.contains(name); }
+
+    // StopAutoPlay, then the window as a dialog: returns when it has closed.
+    void ShowDialog(QWidget *window);
+    // Makes the named window and shows it as a dialog; false when it does not exist yet.
+    bool openWindow(const QString &name);
+
+    void ToggleShown();
+    bool windowsHidden() const;
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    void TrayEvent(TrayIcon::Event event);
+    void SpeakDateAndTime();
+
+    // The exit button, by the text it shows.
+    void MyBut_exit_Click(const QString &shownText);
+
+    void AttachSkin(); // Timer10
+    void M_pifu_Click();
+    QString skinPath() const;
+
+    void OpenHelp();
+    void OpenSuggestion();
+    void OpenSupportSite();
+    void OpenPronunciationChart(bool female); // MyButton3 (female) and MyButton5 (male)
+    void OpenMap();
+
+    // web1 shown now (non-modal suggestion page or a modal one), for tests.
+    web1 *browserWindow() const { return m_web; }
+
+    QTimer Timer12; // restart after the map page
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void openGuarded(const QString &name);
+    web1 *makeBrowserWindow(const QUrl &url, const QString &caption);
+    void browserWindowClosed();
+    void minimised();
+
+    QMainWindow &m_window;
+    RunState &m_state;
+    Services m_services;
+    QString m_programFolder;
+    PageAddresses m_pages;
+    MainMenu *m_menu;
+    TrayIcon *m_tray;
+    QHash<QString, WindowFactory> m_factories;
+    QList<QPointer<QWidget>> m_hiddenWindows;
+    QPointer<web1> m_web;
+};

@@ -1,0 +1,103 @@
+#include "app/trayicon.h"
+
+#include "settings/settingsrecord.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+QAction *item(QMenu *menu, const char16_t *name, const char16_t *caption)
+{
+    QAction *action = menu->addAction(QString::fromUtf16(caption));
+    action->setObjectName(QString::fromUtf16(name));
+    return action;
+}
+
+} // namespace
+
+TrayIcon::TrayIcon(QObject *parent)
+    : QObject(parent), m_icon(new QSystemTrayIcon(this)),
+      m_available(QSystemTrayIcon::isSystemTrayAvailable())
+{
+    // Never in the menu bar: it pops up from the tray icon only. It has no parent window, so
+    // it is deleted here.
+    f00 = new QMenu(QString::fromUtf16(u"系统托盘(&t)"));
+    f00->setObjectName(u"f00"_qs);
+    M_lock = item(f00, u"M_lock", u"加锁/解锁");
+    f01 = item(f00, u"f01", u"显示/隐藏");
+    dd = f00->addSeparator();
+    dd->setObjectName(u"dd"_qs);
+    F03 = item(f00, u"F03", kPickupOff);
+    M_nannv = f00->addMenu(QString::fromUtf16(u"声源选择"));
+    M_nannv->setObjectName(u"M_nannv"_qs);
+    M_nannv->menuAction()->setObjectName(u"M_nannv"_qs);
+    M_nansheng = item(M_nannv, u"M_nansheng", u"男声");
+    M_nvsheng = item(M_nannv, u"M_nvsheng", u"女声");
+    M_time = item(f00, u"M_time", u"定时设置");
+    M_QXGJ = item(f00, u"M_QXGJ", u"※取消关机");
+    f02 = item(f00, u"f02", u"退出");
+
+    // The platform reports a left click as Trigger and pops nothing by itself when no context
+    // menu is set, so the right button arrives as Context and the frame pops f00 over the
+    // main window brought to the front.
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                switch (reason) {
+                case QSystemTrayIcon::Trigger:
+                    Q_EMIT trayEvent(Event::LeftPress);
+                    break;
+                case QSystemTrayIcon::DoubleClick:
+                    Q_EMIT trayEvent(Event::LeftDoubleClick);
+                    break;
+                case QSystemTrayIcon::Context:
+                    Q_EMIT trayEvent(Event::RightRelease);
+                    break;
+                default:
+                    break;
+                }
+            });
+}
+
+TrayIcon::~TrayIcon()
+{
+    delete f00;
+}
+
+QString TrayIcon::DateTimeSentence(const QDateTime &now, const SettingsRecord &settings)
+{
+    const QDate date = now.date();
+    const QTime time = now.time();
+    QString text;
+    if (settings.dateAnnouncement)
+        text = QString::number(date.year()) + u"年"_qs + QString::number(date.month()) + u"月"_qs
+                + QString::number(date.day()) + u"日"_qs;
+    if (settings.weekdayAnnouncement) {
+        const int weekday = date.dayOfWeek(); // 1 Monday … 7 Sunday
+        text = settings.announcementGreeting + u"今天是"_qs + text + u"星期"_qs
+                + (weekday == 7 ? u"天"_qs : QString::number(weekday));
+    }
+    text += u" 现在时间"_qs + QString::number(time.hour()) + u"点"_qs
+            + QString::number(time.minute()) + u"分"_qs;
+    return text;
+}
+
+void TrayIcon::add(const QIcon &icon, const QString &tooltip)
+{
+    m_icon->setIcon(icon);
+    m_icon->setToolTip(tooltip);
+    m_added = true;
+    if (m_available)
+        m_icon->show();
+}
+
+void TrayIcon::remove()
+{
+    m_icon->hide();
+    m_added = false;
+}
+
+QString TrayIcon::toolTip() const
+{
+    return m_icon->toolTip();
+}

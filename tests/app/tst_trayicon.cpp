@@ -1,0 +1,229 @@
+#include "app/trayicon.h"
+#include "framefixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+class TestTrayIcon : public QObject
+{
+    Q_OBJECT
+
+    static SettingsRecord announcing(bool date, bool weekday, const QString &greeting = {})
+    {
+        SettingsRecord s = SettingsRecord::defaults();
+        s.dateAnnouncement = date;
+        s.weekdayAnnouncement = weekday;
+        s.announcementGreeting = greeting;
+        return s;
+    }
+
+private Q_SLOTS:
+    void sentence_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<bool>("weekday");
+        QTest::addColumn<QString>("greeting");
+        QTest::addColumn<QString>("sentence");
+        const QDateTime may1(QDate(2024, 5, 1), QTime(8, 5)); // a Wednesday
+        QTest::newRow("both") << may1 << true << true << QString()
+                              << u"今天是2024年5月1日星期3 现在时间8点5分"_qs;
+        QTest::newRow("date only") << may1 << true << false << u"早上好"_qs
+                                   << u"2024年5月1日 现在时间8点5分"_qs;
+        QTest::newRow("weekday, greeting") << may1 << false << true << u"小朋友好，"_qs
+                                           << u"小朋友好，今天是星期3 现在时间8点5分"_qs;
+        QTest::newRow("time only") << may1 << false << false << QString()
+                                   << u" 现在时间8点5分"_qs;
+        QTest::newRow("sunday, late")
+                << QDateTime(QDate(2024, 5, 5), QTime(23, 59)) << true << true << QString()
+                << u"今天是2024年5月5日星期天 现在时间23点59分"_qs;
+        QTest::newRow("midnight, december")
+                << QDateTime(QDate(2023, 12, 31), QTime(0, 0)) << true << false << QString()
+                << u"2023年12月31日 现在时间0点0分"_qs;
+        QTest::newRow("saturday")
+                << QDateTime(QDate(2024, 5, 4), QTime(12, 30)) << false << true << QString()
+                << u"今天是星期6 现在时间12点30分"_qs;
+    }
+    void sentence()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(bool, date);
+        QFETCH(bool, weekday);
+        QFETCH(QString, greeting);
+        QFETCH(QString, sentence);
+        QCOMPARE(TrayIcon::DateTimeSentence(now, announcing(date, weekday, greeting)), sentence);
+    }
+
+    // A left press speaks the sentence for the clock's moment, after the beep when that is on.
+    void leftPressSpeaksDateAndTime_data()
+    {
+        QTest::addColumn<bool>("beep");
+        QTest::newRow("beep") << true;
+        QTest::newRow("quiet") << false;
+    }
+    void leftPressSpeaksDateAndTime()
+    {
+        QFETCH(bool, beep);
+        FrameFixture f;
+        f.state.settings = announcing(true, true);
+        f.state.settings.announcementBeep = beep;
+        QStringList log;
+        f.frame->hooks.Beep = [&](int hz, int ms) {
+            log.append(u"beep %1 %2"_qs.arg(hz).arg(ms));
+        };
+        f.frame->hooks.SpeakText = [&](const QString &text) { log.append(text); };
+        Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftPress);
+        QStringList expected {u"今天是2024年5月1日星期3 现在时间8点5分"_qs};
+        if (beep)
+            expected.prepend(u"beep 1000 500"_qs);
+        QCOMPARE(log, expected);
+    }
+
+    void trayMenu_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("M_lock") << u"M_lock"_qs << u"加锁/解锁"_qs;
+        QTest::newRow("f01") << u"f01"_qs << u"显示/隐藏"_qs;
+        QTest::newRow("F03") << u"F03"_qs << u"取消鼠标拾字"_qs;
+        QTest::newRow("M_nannv") << u"M_nannv"_qs << u"声源选择"_qs;
+        QTest::newRow("M_nansheng") << u"M_nansheng"_qs << u"男声"_qs;
+        QTest::newRow("M_nvsheng") << u"M_nvsheng"_qs << u"女声"_qs;
+        QTest::newRow("M_time") << u"M_time"_qs << u"定时设置"_qs;
+        QTest::newRow("M_QXGJ") << u"M_QXGJ"_qs << u"※取消关机"_qs;
+        QTest::newRow("f02") << u"f02"_qs << u"退出"_qs;
+    }
+    void trayMenu()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        TrayIcon tray;
+        QCOMPARE(tray.f00->title(), u"系统托盘(&t)"_qs);
+        auto *item = tray.f00->findChild<QAction *>(name);
+        QVERIFY(item);
+        QCOMPARE(item->text(), caption);
+        QVERIFY(tray.dd->isSeparator());
+    }
+
+    void tooltipAndRemoval()
+    {
+        FrameFixture f;
+        f.frame->AddTrayIcon();
+        QCOMPARE(f.frame->tray()->toolTip(), u"乖宝贝-Miroka"_qs);
+        QVERIFY(f.frame->tray()->added());
+        f.frame->RemoveTrayIcon();
+        QVERIFY(!f.frame->tray()->added());
+    }
+
+    void doubleClickTogglesAllWindows()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(true);
+        QWidget other;
+        f.window->show();
+        other.show();
+        QAction *f01 = f.frame->tray()->f01;
+        f01->setText(u"隐藏"_qs);
+        Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftDoubleClick);
+        QVERIFY(!f.window->isVisible());
+        QVERIFY(!other.isVisible());
+        QCOMPARE(f01->text(), u"显示"_qs);
+        Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftDoubleClick);
+        QVERIFY(f.window->isVisible());
+        QVERIFY(other.isVisible());
+        QCOMPARE(f01->text(), u"隐藏"_qs);
+    }
+
+    // A modal window hidden with the others is still open when the windows come back.
+    void hidingKeepsAnOpenDialog()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(true);
+        f.window->show();
+        bool hiddenThenBack = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            f.frame->ToggleShown();
+            const bool hidden = !dialog->isVisible() && !f.window->isVisible();
+            QCoreApplication::processEvents();
+            f.frame->ToggleShown();
+            hiddenThenBack = hidden && dialog->isVisible() && f.window->isVisible();
+            dialog->close();
+        });
+        f.frame->menu()->M_guanyu->trigger();
+        QVERIFY(hiddenThenBack);
+    }
+
+    // Without a notification area nothing would bring hidden windows back: they stay.
+    void noTrayKeepsWindowsShown()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(false);
+        f.window->show();
+        f.frame->menu()->M_yincang->trigger();
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.frame->windowsHidden());
+    }
+
+    void fullScreenIgnoresTrayEvents()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(true);
+        f.window->show();
+        f.state.fullScreen = true;
+        QStringList log;
+        f.frame->hooks.SpeakText = [&](const QString &text) { log.append(text); };
+        Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftPress);
+        Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftDoubleClick);
+        QVERIFY(log.isEmpty());
+        QVERIFY(f.window->isVisible());
+    }
+
+    void rightReleasePopsTheMenu()
+    {
+        FrameFixture f;
+        f.window->show();
+        Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::RightRelease);
+        QTRY_VERIFY(f.frame->tray()->f00->isVisible());
+        f.frame->tray()->f00->close();
+    }
+
+    void minimisingLeavesOnlyTheTray()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(true);
+        QWidget other;
+        f.window->show();
+        other.show();
+        f.window->showMinimized();
+        QTRY_VERIFY(!f.window->isVisible());
+        QVERIFY(!other.isVisible());
+        QCOMPARE(f.frame->tray()->f01->text(), u"显示"_qs);
+        f.frame->ToggleShown();
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.window->isMinimized());
+    }
+
+    void exitItemClosesAtOnce()
+    {
+        FrameFixture f;
+        f.window->show();
+        f.frame->tray()->f02->trigger();
+        QVERIFY(!f.window->isVisible());
+        QVERIFY(f.prompter.boxes.isEmpty());
+    }
+
+    void voiceItems()
+    {
+        FrameFixture f;
+        f.frame->tray()->M_nvsheng->trigger();
+        QVERIFY(f.state.femaleVoice);
+        f.frame->tray()->M_nansheng->trigger();
+        QVERIFY(!f.state.femaleVoice);
+    }
+};
+
+QTEST_MAIN(TestTrayIcon)
+#include "tst_trayicon.moc"
