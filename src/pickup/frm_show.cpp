@@ -1,0 +1,130 @@
+#include "pickup/frm_show.h"
+
+#include "app/windowhelpers.h"
+#include "pickup/pickuplayout.h"
+#include "platform/prompter.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// The background picture: a soft green wash drawn here, stretched over the window.
+QPixmap backgroundPicture()
+{
+    QPixmap picture(PickupLayout::kPopupSize);
+    QPainter painter(&picture);
+    QLinearGradient wash(0, 0, 0, picture.height());
+    wash.setColorAt(0, QColor(0x2E, 0x8B, 0x57));
+    wash.setColorAt(1, QColor(0x00, 0x80, 0x00));
+    painter.fillRect(picture.rect(), wash);
+    painter.setPen(QColor(0xFF, 0xFF, 0xFF, 0x60));
+    painter.drawRoundedRect(picture.rect().adjusted(2, 2, -3, -3), 6, 6);
+    return picture;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &geometry,
+                  const QString &style, double points, bool bold)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setStyleSheet(style);
+    QFont font = label->font();
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+frm_show::frm_show(Prompter *prompter, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint), m_prompter(prompter)
+{
+    setObjectName(u"frm_show"_qs);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(u"#frm_show { background: #00FF00; }"_qs);
+    KeepOnTop(this);
+    setFixedSize(PickupLayout::kPopupSize);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(u"Image1"_qs);
+    Image1->setGeometry(rect());
+    Image1->setScaledContents(true);
+    Image1->setPixmap(backgroundPicture());
+
+    const QString plain = u"background: transparent;"_qs;
+    zi = makeLabel(this, u"zi"_qs, QRect(6, 6, 70, 70),
+                   u"color: #FF0000; background: rgba(255, 255, 255, 40);"_qs, 36, true);
+    zi->setAlignment(Qt::AlignCenter);
+    zi->setMouseTracking(true);
+    py = makeLabel(this, u"py"_qs, QRect(84, 4, 168, 22), u"color: #FFFF00;"_qs + plain, 10.5,
+                   true);
+    Label2 = makeLabel(this, u"Label2"_qs, QRect(256, 4, 62, 20), u"color: #FF0000;"_qs + plain,
+                       9, true);
+    Label2->setText(kLabel2.toString());
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ci = makeLabel(this, u"ci"_qs, QRect(84, 28, 234, 46), u"color: #FFFFFF;"_qs + plain, 10.5,
+                   false);
+    ci->setWordWrap(true);
+    ci->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ci->setToolTip(kCiTip.toString());
+    ju = makeLabel(this, u"ju"_qs, QRect(6, 78, 252, 20), u"color: #FFFFFF;"_qs + plain, 9,
+                   false);
+    ju->setToolTip(kJuTip.toString());
+    Label1 = makeLabel(this, u"Label1"_qs, QRect(262, 78, 56, 20), u"color: #0000FF;"_qs + plain,
+                       9, true);
+    Label1->setText(kLabel1.toString());
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    for (QLabel *label : {zi, ci, ju, Label1, Label2, Image1})
+        label->installEventFilter(this);
+}
+
+bool frm_show::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && watched == zi) {
+        if (!zi->text().trimmed().isEmpty())
+            Q_EMIT speakRequested(zi->text());
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == ci) {
+            if (!ci->text().trimmed().isEmpty())
+                Q_EMIT speakRequested(ci->text());
+        } else if (watched == ju || watched == Label1 || watched == Image1) {
+            close();
+            return true;
+        } else if (watched == Label2) {
+            Label2Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frm_show::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate && !m_asking) {
+        close();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void frm_show::Label2Click()
+{
+    if (!m_prompter)
+        return;
+    m_asking = true;
+    const bool yes = m_prompter->ask(kAskText.toString(), kAskTitle.toString());
+    if (yes) {
+        Q_EMIT popupSwitchedOff();
+        m_prompter->message(kToldText.toString(), kToldTitle.toString(),
+                            Prompter::Icon::Information);
+    }
+    m_asking = false;
+}
