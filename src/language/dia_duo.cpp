@@ -48,8 +48,8 @@ const QString kNotAddedTitle = u"数据未增加到列表！"_qs;
 const QString kSaved = u"OK!"_qs;
 
 // The vowel rows of the reading box: no mark, then tones 1 to 4; columns a, o, e, i, u, ü.
-const QString kVowelRows[5] = {u"aoeiuü"_qs, u"āōēīūǖ"_qs, u"áóéíúǘ"_qs, u"ǎǒěǐǔǚ"_qs,
-                               u"àòèìùǜ"_qs};
+const QString kVowelRows[5]
+    = {u"aoeiuü"_qs, u"āōēīūǖ"_qs, u"áóéíúǘ"_qs, u"ǎǒěǐǔǚ"_qs, u"àòèìùǜ"_qs};
 
 // The colours each suggested button steps through, one step every 100 ms (as the lesson
 // editor blinks).

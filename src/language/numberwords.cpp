@@ -33,7 +33,7 @@ std::optional<NumberReading> NumberWords(QStringView text)
             words += u"零"_qs + d3;
         else if (d2 != u'0')
             words += d2 + ten + (d3 == u'0' ? QString() : QString(d3));
-        return NumberReading{words, 3};
+        return NumberReading {words, 3};
     }
     if (value >= 10 && value <= 99) {
         const QChar d1 = text[0], d2 = text[1];
@@ -44,7 +44,7 @@ std::optional<NumberReading> NumberWords(QStringView text)
             words = d1 + ten;
         else
             words = d1 + ten + d2; // also a leading zero: "0010" gives 0十0
-        return NumberReading{words, 2};
+        return NumberReading {words, 2};
     }
     return std::nullopt;
 }

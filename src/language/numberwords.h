@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <optional>
 
 // How a run of ASCII digits is read aloud: two- and three-digit numbers the Chinese way, with

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <optional>
 
 class PinyinTable;
@@ -92,8 +91,8 @@ public:
 
 private:
     // The number words at position p (1-based) of the characters, when a number starts there.
-    static std::optional<NumberReading> numberAt(QStringView text,
-                                                 const QList<QStringView> &chars, int p);
+    static std::optional<NumberReading> numberAt(QStringView text, const QList<QStringView> &chars,
+                                                 int p);
     // The reading of the character at p by its context window, else its default reading.
     QString readingAt(const QList<QStringView> &chars, int p) const;
 

@@ -17,11 +17,11 @@ inline bool writeReadingFixture(const QString &programDir)
         const char16_t *reading;
     };
     static const Run runs[] = {
-        {u"银", u"yín"}, {u"行", u"xíng"}, {u"不", u"bù"},   {u"只", u"zhǐ"}, {u"三", u"sān"},
-        {u"羊", u"yáng"}, {u"有", u"yǒu"}, {u"年", u"nián"}, {u"月", u"yuè"}, {u"日", u"rì"},
-        {u"十", u"shí"},  {u"百", u"bǎi"}, {u"零", u"líng"}, {u"返", u"fǎn"}, {u"回", u"huí"},
-        {u"主", u"zhǔ"},  {u"画", u"huà"}, {u"面", u"miàn"}, {u"两", u"liǎng"}, {u"第", u"dì"},
-        {u"课", u"kè"},   {u"长", u"zhǎng"}, {u"好", u"hǎo"}, {u"坊", u"fāng"}, {u"我", u"wǒ"},
+        {u"银", u"yín"},  {u"行", u"xíng"},  {u"不", u"bù"},   {u"只", u"zhǐ"},   {u"三", u"sān"},
+        {u"羊", u"yáng"}, {u"有", u"yǒu"},   {u"年", u"nián"}, {u"月", u"yuè"},   {u"日", u"rì"},
+        {u"十", u"shí"},  {u"百", u"bǎi"},   {u"零", u"líng"}, {u"返", u"fǎn"},   {u"回", u"huí"},
+        {u"主", u"zhǔ"},  {u"画", u"huà"},   {u"面", u"miàn"}, {u"两", u"liǎng"}, {u"第", u"dì"},
+        {u"课", u"kè"},   {u"长", u"zhǎng"}, {u"好", u"hǎo"},  {u"坊", u"fāng"},  {u"我", u"wǒ"},
         {u"人", u"rén"},  {u"是", u"shì"},
     };
     QString section;

@@ -184,11 +184,11 @@ void TestDiaDuo::addReadingJoinsTheWords_data()
     QTest::addColumn<QString>("entryBox");
     QTest::addColumn<QString>("error");
     QTest::newRow("two words") << u"长江 长度"_qs << u",cháng/长江/长度"_qs << QString();
-    QTest::newRow("spaces and lines") << u"  长江   长度\n长沙 "_qs << u",cháng/长江/长度/长沙"_qs
-                                      << QString();
+    QTest::newRow("spaces and lines")
+        << u"  长江   长度\n长沙 "_qs << u",cháng/长江/长度/长沙"_qs << QString();
     QTest::newRow("measure word") << u"*长"_qs << u",cháng/*长"_qs << QString();
-    QTest::newRow("word without the character") << u"长江 河流"_qs << QString()
-                                                << u"你输入词语有错误！请检查……"_qs;
+    QTest::newRow("word without the character")
+        << u"长江 河流"_qs << QString() << u"你输入词语有错误！请检查……"_qs;
     QTest::newRow("comma") << u"长江,长度"_qs << QString() << u"你输入词语有错误！请检查……16=x"_qs;
     QTest::newRow("dollar") << u"长江$"_qs << QString() << u"你输入词语有错误！请检查……16=x"_qs;
 }
@@ -209,7 +209,7 @@ void TestDiaDuo::addReadingJoinsTheWords()
         QCOMPARE(e.py()->text(), QString());
         QCOMPARE(e.dialog.hint(), Dia_duo::Hint::Add);
     } else {
-        QCOMPARE(e.prompter.texts(), QStringList{error});
+        QCOMPARE(e.prompter.texts(), QStringList {error});
         QCOMPARE(e.prompter.boxes.first().title, u"词语错误"_qs);
         QCOMPARE(e.ci()->toPlainText(), QString());
         QCOMPARE(e.py()->text(), u"cháng"_qs);
@@ -224,7 +224,7 @@ void TestDiaDuo::readingThatIsNoSyllable()
     typeInto(e.zi(), u"长"_qs);
     typeInto(e.py(), u"chx"_qs);
     e.ci()->setFocus();
-    QCOMPARE(e.prompter.texts(), QStringList{u"很抱歉！【chx】不是中国汉字的拼音！"_qs});
+    QCOMPARE(e.prompter.texts(), QStringList {u"很抱歉！【chx】不是中国汉字的拼音！"_qs});
     QCOMPARE(e.prompter.boxes.first().title, u"拼音输入错误："_qs);
     QCOMPARE(e.py()->text(), QString());
     QVERIFY(e.py()->hasFocus());
@@ -237,13 +237,13 @@ void TestDiaDuo::addStoresAnEntryThatWinsAtTheNextStart()
         QVERIFY(QTest::qWaitForWindowActive(&e.dialog));
         e.type(u"行"_qs, u"xing2"_qs, u"银行 行人"_qs);
         e.click("cmd_add");
-        QCOMPARE(e.dialog.entries(), QStringList{u"行,xíng/银行/行人"_qs});
+        QCOMPARE(e.dialog.entries(), QStringList {u"行,xíng/银行/行人"_qs});
         QVERIFY(e.dialog.changed());
         QCOMPARE(e.dialog.hint(), Dia_duo::Hint::Save);
         QCOMPARE(e.wan()->text(), QString());
         QVERIFY(e.zi()->hasFocus());
         e.click("OKButton");
-        QCOMPARE(e.prompter.texts(), QStringList{u"OK!"_qs});
+        QCOMPARE(e.prompter.texts(), QStringList {u"OK!"_qs});
         QCOMPARE(e.dialog.result(), int(QDialog::Accepted));
     }
     QCOMPARE(TextFile::readFirstLine(userFile()).value_or(QString()), u"行,xíng/银行/行人"_qs);
@@ -264,7 +264,7 @@ void TestDiaDuo::addStoresAnEntryThatWinsAtTheNextStart()
 
     // Opening again lists it.
     Editor again(*this);
-    QCOMPARE(again.dialog.entries(), QStringList{u"行,xíng/银行/行人"_qs});
+    QCOMPARE(again.dialog.entries(), QStringList {u"行,xíng/银行/行人"_qs});
 }
 
 void TestDiaDuo::clickSelectsAndClearEmpties()
@@ -310,7 +310,7 @@ void TestDiaDuo::editReplacesTheEntry()
     QCOMPARE(e.wan()->text(), u"长,cháng/长江,zhǎng/长大"_qs);
     e.click("cmd_xg");
     QCOMPARE(e.dialog.entries(),
-             (QStringList{u"长,cháng/长江,zhǎng/长大"_qs, u"行,háng/银行"_qs}));
+             (QStringList {u"长,cháng/长江,zhǎng/长大"_qs, u"行,háng/银行"_qs}));
     QCOMPARE(e.dialog.selectedEntry(), -1);
     QVERIFY(e.dialog.changed());
     e.click("OKButton");
@@ -328,11 +328,11 @@ void TestDiaDuo::saveAfterDeleteWritesTheRest()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
     e.click("cmd_del");
-    QCOMPARE(e.dialog.entries(), QStringList{u"行,háng/银行"_qs});
+    QCOMPARE(e.dialog.entries(), QStringList {u"行,háng/银行"_qs});
     QCOMPARE(e.wan()->text(), QString());
     e.zi()->clear();
     e.click("OKButton");
-    QCOMPARE(e.prompter.texts(), QStringList{u"OK!"_qs});
+    QCOMPARE(e.prompter.texts(), QStringList {u"OK!"_qs});
     QCOMPARE(TextFile::readFirstLine(userFile()).value_or(QString()), u"行,háng/银行"_qs);
 }
 
@@ -344,7 +344,7 @@ void TestDiaDuo::saveWithAnUnaddedEntryWritesNothing()
     e.click("cmd_py");
     QCOMPARE(e.wan()->text(), u",cháng/长江"_qs);
     e.click("OKButton");
-    QCOMPARE(e.prompter.texts(), QStringList{u"数据未增加到列表，请先点【增加】在【保存】"_qs});
+    QCOMPARE(e.prompter.texts(), QStringList {u"数据未增加到列表，请先点【增加】在【保存】"_qs});
     QCOMPARE(e.prompter.boxes.first().title, u"数据未增加到列表！"_qs);
     QCOMPARE(e.dialog.hint(), Dia_duo::Hint::Add);
     QVERIFY(e.dialog.isVisible());

@@ -102,19 +102,19 @@ void TestPolyphonicWords::userListBeforeBuiltin_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("reading");
 
-    QTest::newRow("user word decides") << QStringList{u"行,xíng/银行"_qs} << u"银行"_qs << 2
-                                       << u"xíng"_qs;
+    QTest::newRow("user word decides")
+        << QStringList {u"行,xíng/银行"_qs} << u"银行"_qs << 2 << u"xíng"_qs;
     QTest::newRow("user word absent: built-in decides")
-        << QStringList{u"行,xíng/银行家"_qs} << u"银行"_qs << 2 << u"háng"_qs;
+        << QStringList {u"行,xíng/银行家"_qs} << u"银行"_qs << 2 << u"háng"_qs;
     QTest::newRow("later user entry of the same character")
-        << QStringList{u"行,xíng/银行家"_qs, u"长,cháng/长江"_qs, u"行,háng/行人"_qs}
-        << u"行人"_qs << 1 << u"háng"_qs;
-    QTest::newRow("user-only character") << QStringList{u"长,cháng/长江/长度,zhǎng/长大"_qs}
-                                         << u"长大"_qs << 1 << u"zhǎng"_qs;
-    QTest::newRow("user-only character, no word") << QStringList{u"长,cháng/长江"_qs}
-                                                  << u"长者"_qs << 1 << QString();
-    QTest::newRow("measure word in a user entry") << QStringList{u"只,zhǐ/*只"_qs} << u"三只"_qs
-                                                  << 2 << u"zhǐ"_qs;
+        << QStringList {u"行,xíng/银行家"_qs, u"长,cháng/长江"_qs, u"行,háng/行人"_qs} << u"行人"_qs
+        << 1 << u"háng"_qs;
+    QTest::newRow("user-only character")
+        << QStringList {u"长,cháng/长江/长度,zhǎng/长大"_qs} << u"长大"_qs << 1 << u"zhǎng"_qs;
+    QTest::newRow("user-only character, no word")
+        << QStringList {u"长,cháng/长江"_qs} << u"长者"_qs << 1 << QString();
+    QTest::newRow("measure word in a user entry")
+        << QStringList {u"只,zhǐ/*只"_qs} << u"三只"_qs << 2 << u"zhǐ"_qs;
 }
 
 void TestPolyphonicWords::userListBeforeBuiltin()
@@ -157,9 +157,9 @@ void TestPolyphonicWords::loadsBothListsAfterTheReadingTable()
     builtin.write((builtinFixture().join(u'\n') + u'\n').toUtf8());
     builtin.close();
     // Only the first line counts; entries are "$"-separated; the file is GBK.
-    QVERIFY(TextFile::writeLines(PolyphonicWords::userFilePath(dir.path()),
-                                 {u"行,xíng/银行$长,cháng/长江/长度,zhǎng/长大"_qs,
-                                  u"只,zhǐ/*只"_qs}));
+    QVERIFY(
+        TextFile::writeLines(PolyphonicWords::userFilePath(dir.path()),
+                             {u"行,xíng/银行$长,cháng/长江/长度,zhǎng/长大"_qs, u"只,zhǐ/*只"_qs}));
     QFile::setPermissions(PolyphonicWords::userFilePath(dir.path()), QFile::ReadOwner);
 
     PinyinTable table;
@@ -168,7 +168,7 @@ void TestPolyphonicWords::loadsBothListsAfterTheReadingTable()
     QCOMPARE(table.DefaultReading(u"银"), u"yín"_qs);
     QCOMPARE(words.userList().size(), 2);
     QCOMPARE(words.builtinList().size(), builtinFixture().size());
-    QCOMPARE(words.userList().at(1).fields.at(1).words, QStringList{u"长大"_qs});
+    QCOMPARE(words.userList().at(1).fields.at(1).words, QStringList {u"长大"_qs});
     QCOMPARE(words.ContextReading(u"行", PolyphonicWords::ContextWindow(u"银行", 2)), u"xíng"_qs);
     QCOMPARE(words.ContextReading(u"只", PolyphonicWords::ContextWindow(u"三只", 2)), u"zhī"_qs);
 }

@@ -113,11 +113,12 @@ void TestSpeaker::initTestCase()
     QStringList readings;
     for (const PinyinEntry &e : m_table.entries())
         readings.append(e.reading);
-    readings += {u"líng"_qs, u"yī"_qs, u"èr"_qs, u"sì"_qs, u"wǔ"_qs, u"liù"_qs, u"qī"_qs,
-                 u"bā"_qs, u"jiǔ"_qs, u"jiā"_qs, u"jiǎn"_qs, u"diǎn"_qs, u"="_qs};
+    readings += {u"líng"_qs, u"yī"_qs,  u"èr"_qs,  u"sì"_qs,   u"wǔ"_qs,   u"liù"_qs, u"qī"_qs,
+                 u"bā"_qs,   u"jiǔ"_qs, u"jiā"_qs, u"jiǎn"_qs, u"diǎn"_qs, u"="_qs};
     for (const QString &reading : std::as_const(readings)) {
         for (bool female : {false, true}) {
-            const QString path = SoundLibrary::filePath(m_program.path(), SoundKey(reading), female);
+            const QString path
+                = SoundLibrary::filePath(m_program.path(), SoundKey(reading), female);
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -180,8 +181,8 @@ void TestSpeaker::speaksEverySyllableWithAGap()
     Rig rig(*this);
     rig.state.femaleVoice = true;
     rig.speaker.SpeakText(u"返回主画面");
-    QCOMPARE(played(rig.output), (QStringList{u"fǎn"_qs, u"huí"_qs, u"zhǔ"_qs, u"huà"_qs,
-                                             u"miàn"_qs}));
+    QCOMPARE(played(rig.output),
+             (QStringList {u"fǎn"_qs, u"huí"_qs, u"zhǔ"_qs, u"huà"_qs, u"miàn"_qs}));
     const auto calls = rig.output.callsOf(u"syllable"_qs);
     QVERIFY(calls.first().path.contains(SoundLibrary::kFemaleFolder));
     for (int i = 1; i < calls.size(); ++i)
@@ -195,13 +196,13 @@ void TestSpeaker::ownerTimerStoppedAndRestarted_data()
     QTest::addColumn<int>("owner");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("main auto-play") << 1 << u"银行"_qs << QStringList{u"stop 1"_qs, u"start 1"_qs};
-    QTest::newRow("reading window") << 2 << u"银行"_qs << QStringList{u"stop 2"_qs, u"start 2"_qs};
-    QTest::newRow("repetition") << 3 << u"银行"_qs << QStringList{u"stop 3"_qs, u"start 3"_qs};
+    QTest::newRow("main auto-play") << 1 << u"银行"_qs << QStringList {u"stop 1"_qs, u"start 1"_qs};
+    QTest::newRow("reading window") << 2 << u"银行"_qs << QStringList {u"stop 2"_qs, u"start 2"_qs};
+    QTest::newRow("repetition") << 3 << u"银行"_qs << QStringList {u"stop 3"_qs, u"start 3"_qs};
     QTest::newRow("none") << 0 << u"银行"_qs << QStringList();
     QTest::newRow("empty text") << 1 << QString() << QStringList();
-    QTest::newRow("punctuation only") << 1 << u"，。"_qs
-                                      << QStringList{u"stop 1"_qs, u"start 1"_qs};
+    QTest::newRow("punctuation only")
+        << 1 << u"，。"_qs << QStringList {u"stop 1"_qs, u"start 1"_qs};
 }
 
 void TestSpeaker::ownerTimerStoppedAndRestarted()
@@ -237,9 +238,8 @@ void TestSpeaker::secondTextIsDropped()
     });
     rig.speaker.SpeakText(u"返回主画面返回主画面");
     QVERIFY(nested);
-    QCOMPARE(played(rig.output).join(u' '),
-             u"fǎn huí zhǔ huà miàn fǎn huí zhǔ huà miàn"_qs);
-    QCOMPARE(rig.window.calls, (QStringList{u"stop 1"_qs, u"stop 1"_qs, u"start 1"_qs}));
+    QCOMPARE(played(rig.output).join(u' '), u"fǎn huí zhǔ huà miàn fǎn huí zhǔ huà miàn"_qs);
+    QCOMPARE(rig.window.calls, (QStringList {u"stop 1"_qs, u"stop 1"_qs, u"start 1"_qs}));
     QVERIFY(rig.window.Timer1.isActive());
 }
 
@@ -247,12 +247,11 @@ void TestSpeaker::ownerTenAbortsWithoutRestart()
 {
     Rig rig(*this);
     rig.state.soundOwner = SoundOwner::MainAutoPlay;
-    QTimer::singleShot(15, &rig.window,
-                       [&] { rig.state.soundOwner = SoundOwner::Abort; });
+    QTimer::singleShot(15, &rig.window, [&] { rig.state.soundOwner = SoundOwner::Abort; });
     rig.speaker.SpeakText(u"返回主画面返回主画面返回主画面");
     QVERIFY(played(rig.output).size() < 15);
     QVERIFY(!rig.state.speechBusy);
-    QCOMPARE(rig.window.calls, QStringList{u"stop 1"_qs});
+    QCOMPARE(rig.window.calls, QStringList {u"stop 1"_qs});
 }
 
 void TestSpeaker::everyCharacterJoinsTheNewSet()
@@ -274,7 +273,7 @@ void TestSpeaker::numberWordsKeepTheirGapWithoutRecording()
     clock.start();
     rig.speaker.SpeakCharacters(u"2十，");
     QVERIFY(clock.elapsed() >= 3 * 50 - 5);
-    QCOMPARE(played(rig.output), (QStringList{u"èr"_qs, u"shí"_qs}));
+    QCOMPARE(played(rig.output), (QStringList {u"èr"_qs, u"shí"_qs}));
 }
 
 void TestSpeaker::clickStopsTextAndOwnerTimerRuns()
@@ -290,14 +289,15 @@ void TestSpeaker::clickStopsTextAndOwnerTimerRuns()
         timerWasStopped = !rig.window.Timer1.isActive();
         rig.state.speechBusy = false;
     });
-    QTimer::singleShot(35, &rig.window, [&] { QTest::mouseClick(rig.window.MyButton, Qt::LeftButton); });
+    QTimer::singleShot(35, &rig.window,
+                       [&] { QTest::mouseClick(rig.window.MyButton, Qt::LeftButton); });
     const QString text = u"返回主画面返回主画面返回主画面返回主画面"_qs;
     rig.speaker.SpeakText(text);
     const int spoken = int(played(rig.output).size());
     QVERIFY(timerWasStopped);
     QVERIFY2(spoken > 0 && spoken < text.size(), qPrintable(QString::number(spoken)));
     QVERIFY(rig.window.Timer1.isActive());
-    QCOMPARE(rig.window.calls, (QStringList{u"stop 1"_qs, u"start 1"_qs}));
+    QCOMPARE(rig.window.calls, (QStringList {u"stop 1"_qs, u"start 1"_qs}));
 }
 
 QTEST_MAIN(TestSpeaker)

@@ -5,10 +5,11 @@
 // segmenter's dictionary (Debian python3-jieba). Needs the reading tables (miroka-gen tables)
 // in PROGRAM_DIR first.
 //
-// For every chosen character: field 1 is its default reading (the reading table's); then come the words that call for another reading, and the words of the
-// usual reading that would otherwise lose against one of those where both cover the character,
-// all ordered by frequency, so that where two words compete in a window the more frequent one
-// decides. A numeral right before the character is written "*", as the lookup replaces it.
+// For every chosen character: field 1 is its default reading (the reading table's); then come the
+// words that call for another reading, and the words of the usual reading that would otherwise lose
+// against one of those where both cover the character, all ordered by frequency, so that where two
+// words compete in a window the more frequent one decides. A numeral right before the character is
+// written "*", as the lookup replaces it.
 
 #include "../common/commandregistry.h"
 #include "language/pinyintable.h"
@@ -22,7 +23,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <limits>
 
@@ -239,7 +239,7 @@ public:
             // "CL:隻|只[zhi1],頭|头[tou2]": the measure words of the word and their readings.
             if (entry.size() > 3)
                 readMeasureWords(QString::fromUtf8(
-                    QJsonDocument(QJsonArray{entry[3]}).toJson(QJsonDocument::Compact)));
+                    QJsonDocument(QJsonArray {entry[3]}).toJson(QJsonDocument::Compact)));
         }
         return !entries.isEmpty();
     }
@@ -247,7 +247,8 @@ public:
     void readMeasureWords(const QString &definitions)
     {
         static const QRegularExpression list(u"CL:([^\"]*)"_qs);
-        static const QRegularExpression item(uR"re((?:[^,|]*\|)?([^,|\[]+)\[([a-zA-Z:]+[1-5])\])re"_qs);
+        static const QRegularExpression item(
+            uR"re((?:[^,|]*\|)?([^,|\[]+)\[([a-zA-Z:]+[1-5])\])re"_qs);
         for (auto it = list.globalMatch(definitions); it.hasNext();) {
             const QString items = it.next().captured(1);
             for (auto m = item.globalMatch(items); m.hasNext();) {
@@ -359,8 +360,8 @@ public:
     // Field 1: what the program reads where no word decides. That is the reading table's
     // default unless the sources agree on another: the commonest reading of the words when the
     // pinyin package also puts it first, unless the character is mostly met on its own as a
-    // function word (为, 都: their words are not how they are mostly read), or a toned reading when the default is a neutral tone
-    // that only particles (了, 着, 地) keep on their own.
+    // function word (为, 都: their words are not how they are mostly read), or a toned reading when
+    // the default is a neutral tone that only particles (了, 着, 地) keep on their own.
     QString usualReading(const Candidate &c, const QStringList &readings) const
     {
         const QString tableDefault = m_table.DefaultReading(c.character);
@@ -397,7 +398,8 @@ public:
             return false;
         for (int k = from; k < to; ++k) {
             const int i = a.at + k, j = b.at + k;
-            if (i >= 0 && i < a.text.size() && j >= 0 && j < b.text.size() && a.text[i] != b.text[j])
+            if (i >= 0 && i < a.text.size() && j >= 0 && j < b.text.size()
+                && a.text[i] != b.text[j])
                 return false;
         }
         return true;
@@ -433,8 +435,8 @@ public:
 
         if (!c.measureReading.isEmpty() && readings.contains(c.measureReading)) {
             rules.removeIf([](const Rule &r) { return r.text.startsWith(u'*') && r.at == 1; });
-            rules.prepend({u"*"_qs + c.character, c.measureReading,
-                           std::numeric_limits<double>::max(), 1});
+            rules.prepend(
+                {u"*"_qs + c.character, c.measureReading, std::numeric_limits<double>::max(), 1});
         }
         QList<Rule> others;
         for (const Rule &r : std::as_const(rules))
@@ -564,8 +566,8 @@ int runPolyphonic(const QStringList &args, QTextStream &out, QTextStream &err)
     // Read back through the program's loader: what the program will see is what we report.
     PolyphonicWords words;
     words.LoadPolyphonicLists(table, programDir);
-    out << "polyphonic: " << words.builtinList().size() << " entries in " << file.fileName()
-        << ", " << file.size() << " bytes, " << timer.elapsed() << " ms\n";
+    out << "polyphonic: " << words.builtinList().size() << " entries in " << file.fileName() << ", "
+        << file.size() << " bytes, " << timer.elapsed() << " ms\n";
     return words.builtinList().size() == lines.size() ? 0 : 1;
 }
 

@@ -30,7 +30,8 @@ Lists *loadedLists(QTextStream &err)
     static Lists lists;
     static const bool loaded = [] {
         const QString dir = QCoreApplication::applicationDirPath();
-        return lists.words.LoadPolyphonicLists(lists.table, dir) && lists.table.LoadPinyinTable(dir);
+        return lists.words.LoadPolyphonicLists(lists.table, dir)
+            && lists.table.LoadPinyinTable(dir);
     }();
     if (!loaded) {
         err << "the pinyin tables are missing in "
