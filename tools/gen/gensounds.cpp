@@ -5,12 +5,14 @@
 // Human recordings come first: the cnchar-data package ships one speaker's syllables as
 // voice/<syllable><tone>.mp3. Their median pitch tells which of our two voices that speaker is;
 // everything else (the other voice, syllables the speaker lacks, the letters) is synthesised with
-// espeak-ng's pinyin voice. Every file ends up the same: 22,050 Hz mono 16-bit WAV, silence
-// trimmed at both ends, one loudness.
+// espeak-ng's pinyin voice. Every file ends up the same: 22,050 Hz mono 16-bit WAV, hum and
+// silence trimmed at both ends, at most 330 ms long so that the next syllable of a spoken text
+// does not cut it off (longer ones are compressed in time at their own pitch), one loudness.
 
 #include "../common/commandregistry.h"
 #include "language/pinyintable.h"
 #include "speech/soundstore.h"
+#include "timestretch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,6 +161,35 @@ Samples resample(const Samples &in, int from)
 
 // ---- Level: trimming and loudness ---------------------------------------------------------
 
+// Second-order Butterworth high-pass (bilinear transform), in place.
+void highPass(Samples &s, double hz)
+{
+    const double w = std::tan(std::numbers::pi * hz / kRate);
+    const double q = std::numbers::sqrt2 / 2;
+    const double norm = 1 / (1 + w / q + w * w);
+    const double b0 = norm, b1 = -2 * norm, b2 = norm;
+    const double a1 = 2 * (w * w - 1) * norm, a2 = (1 - w / q + w * w) * norm;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float &v : s) {
+        const double x0 = v;
+        const double y0 = b0 * x0 + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x0;
+        y2 = y1;
+        y1 = y0;
+        v = float(y0);
+    }
+}
+
+// The recordings carry a DC offset, 50 Hz mains hum and low rumble, 10 to 25 dB under the
+// voice: to the level meter that was sound, and the 0.3 s of "silence" before and after each
+// syllable stayed in. A fourth-order high-pass at 80 Hz, below any speaking voice, removes it.
+void removeRumble(Samples &s)
+{
+    highPass(s, 80);
+    highPass(s, 80);
+}
+
 constexpr int kFrame = kRate / 100; // 10 ms
 
 std::vector<double> frameLevels(const Samples &s)
@@ -173,30 +204,86 @@ std::vector<double> frameLevels(const Samples &s)
     return levels;
 }
 
-// Cuts the silence before and after the sound: frames 40 dB below the loudest frame count as
-// silence; 20 ms are kept before the sound and 40 ms after it, with short fades.
+// Frame levels of the voice band only: hum and rumble that the high-pass left, and the
+// espeak voices' low fundamental, do not count as sound when looking for the syllable's ends.
+std::vector<double> voiceBandLevels(const Samples &s)
+{
+    Samples band = s;
+    highPass(band, 150);
+    highPass(band, 150);
+    return frameLevels(band);
+}
+
+// Cuts what is not the syllable from both ends. The recordings' noise floor lies only 30 to
+// 40 dB under the vowel, so the thresholds follow the file: the onset is where the level last
+// rises out of the floor (6 dB above the quietest tenth of the frames, 24 to 40 dB under the
+// loudest) before the loudest frame, so a faint consonant stays; the end is where it falls 24 dB
+// under the loudest, since a vowel dying away into breath only lengthens the syllable. A gap
+// of 30 ms ends the search, so a lip smack before the syllable is not taken for its onset.
+// 10 ms are kept before the onset, with a 5 ms fade-in, and the last 10 ms fade out.
+// Whether the 20 ms from `start` repeat themselves at some period of a speaking voice
+// (55 to 500 Hz): the normalised autocorrelation has a peak of 0.6 or more.
+bool isVoiced(const Samples &s, size_t start)
+{
+    const size_t window = 2 * kFrame;
+    const size_t minLag = kRate / 500, maxLag = kRate / 55;
+    if (start + window + maxLag > s.size())
+        start = s.size() > window + maxLag ? s.size() - window - maxLag : 0;
+    if (start + window + maxLag > s.size())
+        return true;
+    double xx = 0;
+    for (size_t i = 0; i < window; ++i)
+        xx += double(s[start + i]) * s[start + i];
+    for (size_t lag = minLag; lag <= maxLag; ++lag) {
+        double xy = 0, yy = 0;
+        for (size_t i = 0; i < window; ++i) {
+            const double y = s[start + lag + i];
+            xy += s[start + i] * y;
+            yy += y * y;
+        }
+        if (xx > 0 && yy > 0 && xy >= 0.6 * std::sqrt(xx * yy))
+            return true;
+    }
+    return false;
+}
+
 Samples trimSilence(const Samples &s)
 {
-    const std::vector<double> levels = frameLevels(s);
+    const std::vector<double> levels = voiceBandLevels(s);
     if (levels.empty())
         return s;
-    const double peak = *std::max_element(levels.begin(), levels.end());
-    const double threshold = qMax(peak * 0.01, 1e-4);
-    size_t first = 0, last = levels.size() - 1;
-    while (first < levels.size() && levels[first] < threshold)
-        ++first;
-    while (last > first && levels[last] < threshold)
-        --last;
-    if (first >= levels.size())
+    const size_t peakAt = size_t(std::max_element(levels.begin(), levels.end()) - levels.begin());
+    const double peak = levels[peakAt];
+    if (peak < 1e-5)
         return {};
-    const size_t from = first >= 2 ? (first - 2) * kFrame : 0;
-    const size_t to = qMin(s.size(), (last + 5) * size_t(kFrame));
+    std::vector<double> sorted = levels;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 10, sorted.end());
+    const double floor = sorted[sorted.size() / 10];
+    const double onsetThreshold = std::clamp(floor * 2, peak * 0.01, peak * 0.063);
+    const double endThreshold = std::clamp(floor * 4, peak * 0.01, peak * 0.063);
+    constexpr size_t kGap = 3;
+    size_t first = peakAt;
+    for (size_t quiet = 0; first > 0 && quiet < kGap; --first)
+        quiet = levels[first - 1] < onsetThreshold ? quiet + 1 : 0;
+    while (levels[first] < onsetThreshold)
+        ++first;
+    size_t last = peakAt;
+    for (size_t quiet = 0; last + 1 < levels.size() && quiet < kGap; ++last)
+        quiet = levels[last + 1] < endThreshold ? quiet + 1 : 0;
+    while (levels[last] < endThreshold)
+        --last;
+    // Every syllable ends in a vowel or a nasal, so what follows the last voiced frame is breath.
+    while (last > peakAt && !isVoiced(s, last * kFrame))
+        --last;
+    const size_t from = first >= 1 ? (first - 1) * kFrame : 0;
+    const size_t to = qMin(s.size(), (last + 1) * size_t(kFrame));
     Samples out(s.begin() + from, s.begin() + to);
-    const size_t fade = qMin(out.size() / 2, size_t(kRate / 200));
-    for (size_t i = 0; i < fade; ++i) {
-        out[i] *= float(i) / fade;
-        out[out.size() - 1 - i] *= float(i) / fade;
-    }
+    const size_t fadeIn = qMin(out.size() / 2, size_t(kRate / 200));
+    const size_t fadeOut = qMin(out.size() / 2, size_t(kRate / 100));
+    for (size_t i = 0; i < fadeIn; ++i)
+        out[i] *= float(i) / fadeIn;
+    for (size_t i = 0; i < fadeOut; ++i)
+        out[out.size() - 1 - i] *= float(i) / fadeOut;
     return out;
 }
 
@@ -250,23 +337,31 @@ void yinDifference(const Samples &s, size_t start, int window, int maxLag,
 // Fundamental frequency every 10 ms, 0 where the frame is quiet or not periodic. A first pass
 // (plain YIN, 60-500 Hz) finds the speaker's median pitch; the second looks for the period only
 // within 10 semitones of it, so that the tracker cannot jump an octave, the usual fault of
-// pitch trackers on breathy or creaky voice.
-std::vector<double> pitchTrack(const Samples &s)
+// pitch trackers on breathy or creaky voice. The window is 512 samples, two periods of the lowest
+// voice; a shorter one follows faster pitch movements (a tone in a 330 ms syllable) in higher
+// voices.
+std::vector<double> pitchTrack(const Samples &s, int window = 512)
 {
-    constexpr int kWindow = 512;
     constexpr int kLowestHz = 55, kHighestHz = 500;
     constexpr int kMaxLag = kRate / kLowestHz;
     const std::vector<double> levels = frameLevels(s);
     const double peak = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
-    std::vector<size_t> starts; // frames loud enough to be voice
-    size_t frames = 0;
-    for (size_t start = 0; start + kWindow + kMaxLag + 1 < s.size(); start += kFrame, ++frames)
-        if (frames < levels.size() && levels[frames] >= peak * 0.1)
-            starts.push_back(start);
+    // Every frame is measured; the analysis of the last 40 ms, whose window and lags would run
+    // past the end, is that of the last window that fits, so a syllable's final pitch movement
+    // (the rise of tones 2 and 3) still shows in short files.
+    const size_t kSpan = size_t(window) + kMaxLag + 2;
+    std::vector<size_t> frameIndex, starts; // frames loud enough to be voice
+    const size_t frames = s.size() >= kSpan ? levels.size() : 0;
+    for (size_t f = 0; f < frames; ++f) {
+        if (levels[f] >= peak * 0.1) {
+            frameIndex.push_back(f);
+            starts.push_back(qMin(f * kFrame, s.size() - kSpan));
+        }
+    }
     std::vector<double> track(frames, 0.0);
     std::vector<std::vector<double>> cmnds(starts.size());
     for (size_t i = 0; i < starts.size(); ++i)
-        yinDifference(s, starts[i], kWindow, kMaxLag, cmnds[i]);
+        yinDifference(s, starts[i], window, kMaxLag, cmnds[i]);
 
     auto refine = [](const std::vector<double> &c, int lag) {
         const double a = c[size_t(lag) - 1], b = c[size_t(lag)], d = c[size_t(lag) + 1];
@@ -299,7 +394,7 @@ std::vector<double> pitchTrack(const Samples &s)
             if (c[size_t(lag)] < c[size_t(best)])
                 best = lag;
         if (c[size_t(best)] < 0.4 && best > minLag && best < maxLag)
-            track[starts[i] / kFrame] = kRate / refine(c, best);
+            track[frameIndex[i]] = kRate / refine(c, best);
     }
     return track;
 }
@@ -580,6 +675,16 @@ const Speaker::Voice kFemaleVoice {"cmn-latn-pinyin+Alicia", -1, -1};
 
 // ---- sounds -------------------------------------------------------------------------------
 
+// A spoken text plays the next syllable 350 ms after this one started (300 to 400 ms in the
+// settings), cutting this one off; the recordings last 0.3 to 1 s even when trimmed, so their
+// endings, where tones 2 and 3 rise, were never heard. Longer ones are compressed in time to
+// 330 ms, ending in a 20 ms fade. The first 70 ms, the consonant and the vowel's onset, are kept
+// as spoken: a consonant squeezed sounds wrong sooner than a vowel does.
+constexpr size_t kFitLength = kRate * 330 / 1000;
+constexpr size_t kKeptOnset = kRate * 70 / 1000;
+constexpr size_t kEndFade = kRate / 50;
+constexpr size_t kPieceGap = kRate / 25; // between the syllables of one sound
+
 struct VoiceReport
 {
     int files = 0;
@@ -588,17 +693,66 @@ struct VoiceReport
     int failed = 0;
     qint64 bytes = 0;
     std::vector<double> pitches;
+    std::vector<double> lengthsMs;
+    int stretched = 0;
+    std::vector<double> matches; // of every join the stretch made
+    double worstStep = 0; // largest sample step at a join, over the largest step of the input
+    std::vector<double> pitchRatios; // median pitch after over before, for a sample
 };
 
-// Trimmed pieces joined by 40 ms of silence, at one loudness.
-Samples joinPieces(const QList<Samples> &pieces)
+// Shortens a trimmed syllable to `length` at its own pitch, with what the report needs to show
+// that it still sounds like the recording: how well the joins matched, whether a join made a
+// step larger than any in the recording (a click), and the pitch before and after.
+Samples fitLength(const Samples &trimmed, size_t length, VoiceReport &report, bool measurePitch)
+{
+    if (trimmed.size() <= length)
+        return trimmed;
+    TimeStretch::Options options;
+    options.rate = kRate;
+    options.keepHead = kKeptOnset;
+    std::vector<TimeStretch::Splice> splices;
+    Samples out = TimeStretch::toLength(trimmed, length, options, &splices);
+    const size_t fade = qMin(out.size() / 2, kEndFade);
+    for (size_t i = 0; i < fade; ++i)
+        out[out.size() - 1 - i] *= float(i) / fade;
+
+    ++report.stretched;
+    float inputStep = 0;
+    for (size_t i = 1; i < trimmed.size(); ++i)
+        inputStep = qMax(inputStep, std::abs(trimmed[i] - trimmed[i - 1]));
+    const size_t half = size_t(std::lround(kRate * options.frameMs / 2000.0)) / 2;
+    for (const TimeStretch::Splice &splice : splices) {
+        report.matches.push_back(splice.match);
+        float step = 0;
+        for (size_t i = splice.at > half ? splice.at - half : 1;
+             i < qMin(out.size(), splice.at + half); ++i)
+            step = qMax(step, std::abs(out[i] - out[i - 1]));
+        if (inputStep > 0)
+            report.worstStep = qMax(report.worstStep, double(step / inputStep));
+    }
+    if (measurePitch) {
+        const double before = median(voicedPitches(trimmed));
+        const double after = median(voicedPitches(out));
+        if (before > 0 && after > 0)
+            report.pitchRatios.push_back(after / before);
+    }
+    return out;
+}
+
+// Trimmed pieces, each fitted to its share of the syllable gap, joined by 40 ms of silence, at
+// one loudness.
+Samples joinPieces(const QList<Samples> &pieces, VoiceReport &report, bool measurePitch)
 {
     Samples joined;
+    const size_t gaps = kPieceGap * size_t(qMax<qsizetype>(0, pieces.size() - 1));
+    const size_t share = pieces.isEmpty() || gaps >= kFitLength
+        ? kFitLength
+        : (kFitLength - gaps) / size_t(pieces.size());
     for (const Samples &piece : pieces) {
-        const Samples trimmed = trimSilence(piece);
-        if (!joined.empty() && !trimmed.empty())
-            joined.insert(joined.end(), kRate / 25, 0.0f);
-        joined.insert(joined.end(), trimmed.begin(), trimmed.end());
+        const Samples fitted = fitLength(trimSilence(piece), share, report, measurePitch);
+        if (!joined.empty() && !fitted.empty())
+            joined.insert(joined.end(), kPieceGap, 0.0f);
+        joined.insert(joined.end(), fitted.begin(), fitted.end());
     }
     normaliseLoudness(joined);
     return joined;
@@ -682,6 +836,7 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
                         break;
                     }
                     pieces.append(*samples);
+                    removeRumble(pieces.back());
                 }
                 recorded = !pieces.isEmpty();
             }
@@ -691,7 +846,7 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
                 if (const auto samples = speaker.say(voice, text))
                     pieces.append(*samples);
             }
-            const Samples sound = joinPieces(pieces);
+            const Samples sound = joinPieces(pieces, report, index % 10 == 0);
             const QString path = SoundLibrary::filePath(programDir, item.key, female);
             const QByteArray wav = toWav(sound);
             // Plain writes: the library is made again as a whole when a run fails, and a sync
@@ -707,6 +862,7 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
             ++(recorded ? report.recorded : report.synthesised);
             report.bytes += wav.size();
             written[female].insert(QFileInfo(path).fileName());
+            report.lengthsMs.push_back(sound.size() * 1000.0 / kRate);
             if (index % 25 == 0) {
                 const auto pitches = voicedPitches(sound);
                 report.pitches.insert(report.pitches.end(), pitches.begin(), pitches.end());
@@ -742,6 +898,28 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
             out << ", " << r.failed << " FAILED";
         out << ", " << QString::number(r.bytes / 1048576.0, 'f', 1) << " MB, median pitch "
             << qRound(median(r.pitches)) << " Hz\n";
+        if (r.lengthsMs.empty())
+            continue;
+        out << "          lengths: median " << qRound(median(r.lengthsMs)) << " ms, longest "
+            << qRound(*std::max_element(r.lengthsMs.begin(), r.lengthsMs.end())) << " ms; "
+            << r.stretched << " pieces compressed";
+        if (!r.matches.empty()) {
+            std::vector<double> matches = r.matches;
+            std::sort(matches.begin(), matches.end());
+            out << ", joins matched " << QString::number(matches[matches.size() / 100], 'f', 2)
+                << " or better in 99%, worst " << QString::number(matches.front(), 'f', 2)
+                << ", largest step at a join " << QString::number(r.worstStep, 'f', 2)
+                << " of the recording's";
+        }
+        if (!r.pitchRatios.empty()) {
+            std::vector<double> ratios = r.pitchRatios;
+            std::sort(ratios.begin(), ratios.end());
+            auto percent = [](double ratio) { return QString::number(100 * (ratio - 1), 'f', 1); };
+            out << "; pitch after/before over " << ratios.size() << ": median "
+                << percent(median(ratios)) << "%, 5-95% " << percent(ratios[ratios.size() / 20])
+                << " to " << percent(ratios[ratios.size() - 1 - ratios.size() / 20]) << '%';
+        }
+        out << '\n';
     }
     out << "  total " << QString::number((reports[0].bytes + reports[1].bytes) / 1048576.0, 'f', 1)
         << " MB in " << QString::number(ms / 1000.0, 'f', 1) << " s\n";
@@ -759,9 +937,9 @@ struct Contour
 
 // The pitch movement of a syllable in semitones: the longest voiced stretch, smoothed, without
 // its first and last tenth (where the voice sets in and dies away).
-Contour contourOf(const Samples &s)
+Contour contourOf(const Samples &s, int window)
 {
-    const std::vector<double> track = pitchTrack(s);
+    const std::vector<double> track = pitchTrack(s, window);
     size_t bestStart = 0, bestLength = 0;
     for (size_t i = 0; i < track.size();) {
         if (track[i] <= 0) {
@@ -835,15 +1013,18 @@ bool followsTone(const Contour &c, int tone, double voiceMean)
 int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.isEmpty()) {
-        err << "usage: soundcheck PROGRAM_FOLDER [--per-tone N] [--detail]\n";
+        err << "usage: soundcheck PROGRAM_FOLDER [--per-tone N] [--window N] [--detail]\n";
         return 2;
     }
     const QString programDir = args.first();
     int perTone = 40;
+    int window = 512;
     bool detail = false;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--per-tone" && i + 1 < args.size())
             perTone = args[++i].toInt();
+        else if (args[i] == u"--window" && i + 1 < args.size())
+            window = qBound(128, args[++i].toInt(), 1024);
         else if (args[i] == u"--detail")
             detail = true;
     }
@@ -877,7 +1058,7 @@ int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
                     ++failures;
                     continue;
                 }
-                const Contour c = contourOf(*samples);
+                const Contour c = contourOf(*samples, window);
                 contours[tone].append(c);
                 if (detail)
                     out << (female ? "female " : "male ") << keys[i] << ": start "
@@ -892,6 +1073,11 @@ int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
                 }
             }
         }
+        // Every file's length, from its size: the syllable gap cuts off whatever is longer.
+        std::vector<double> lengths;
+        const QDir folder(SoundLibrary::voiceFolder(programDir, female));
+        for (const QFileInfo &file : folder.entryInfoList(QDir::Files))
+            lengths.push_back(double(qMax<qint64>(0, file.size() - 44)) / 2 * 1000 / kRate);
         const double voiceMean = count ? sum / count : 0;
         out << (female ? "female" : "male  ") << " (mean pitch "
             << qRound(100 * std::exp2(voiceMean / 12)) << " Hz):";
@@ -901,6 +1087,11 @@ int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
                               [&](const Contour &c) { return followsTone(c, tone, voiceMean); }));
             out << "  tone " << tone << ' ' << follow << '/' << contours[tone].size();
         }
+        if (!lengths.empty())
+            out << "  lengths median " << qRound(median(lengths)) << " ms, longest "
+                << qRound(*std::max_element(lengths.begin(), lengths.end())) << " ms, "
+                << std::count_if(lengths.begin(), lengths.end(), [](double ms) { return ms > 350; })
+                << " over 350 ms";
         out << '\n';
     }
     if (failures)
@@ -911,7 +1102,8 @@ int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
 const CommandRegistry::Add
     sounds({u"sounds"_qs, u"PROGRAM_FOLDER [--recordings DIR] [--male-pitch N] [--male-range N]"_qs,
             makeSounds});
-const CommandRegistry::Add
-    soundcheck({u"soundcheck"_qs, u"PROGRAM_FOLDER [--per-tone N] [--detail]"_qs, checkSounds});
+const CommandRegistry::Add soundcheck({u"soundcheck"_qs,
+                                       u"PROGRAM_FOLDER [--per-tone N] [--window N] [--detail]"_qs,
+                                       checkSounds});
 
 } // namespace

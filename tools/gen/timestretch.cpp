@@ -91,7 +91,7 @@ std::vector<float> toLength(const std::vector<float> &in, std::size_t length,
             const long hi = std::min(long(n - frame), start + tolerance);
             // Near the end the continuation runs into the padding; only real input is compared.
             const float *ref = x.data() + natural;
-            const std::size_t compared = std::min(frame, n - std::size_t(natural));
+            const std::size_t compared = std::min(hop, n - std::size_t(natural));
             auto score = [&](long at, std::size_t stride) {
                 const Similarity s = similarity(ref, x.data() + at, compared, stride);
                 return s.energy > 0 ? s.dot / std::sqrt(s.energy) : 0.0;
