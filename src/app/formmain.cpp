@@ -1,15 +1,21 @@
 #include "app/formmain.h"
 
 #include "app/learningarea.h"
+#include "app/mainframe.h"
+#include "app/mainmenu.h"
+#include "app/pointerfile.h"
 #include "app/programdata.h"
 #include "app/runstate.h"
 #include "app/startup.h"
 #include "app/windowhelpers.h"
+#include "pickup/mousepickup.h"
 #include "platform/instancechannel.h"
 #include "platform/prompter.h"
+#include "platform/soundoutput.h"
 #include "settings/usersettings.h"
 #include "speech/animationview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -19,6 +25,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -76,6 +83,27 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     Lab_hz_s = learningArea->Lab_hz_s;
     setCentralWidget(central);
 
+    m_pickup = new MousePickup(m_state, m_services.prompter, this);
+    m_pickup->services.speak = [this](const QString &text) { m_data->speaker.SpeakText(text); };
+    m_pickup->services.readings = [this](QStringView c) { return m_data->pinyin.AllReadings(c); };
+    m_pickup->services.popupWords = [this](QStringView c) {
+        return m_data->dictionary.popupWords(c);
+    };
+    m_pickup->attach(learningArea->Text1, learningArea->Check_QUCI);
+
+    m_frame = new MainFrame(*this, m_state, m_services, m_programFolder);
+    m_frame->hooks.StopAutoPlay = [this] { learningArea->StopAutoPlay(); };
+    m_frame->hooks.CloseAllWindows = [this] { CloseAllWindows(); };
+    m_frame->hooks.SpeakText = [this](const QString &text) { m_data->speaker.SpeakText(text); };
+    if (m_services.sound)
+        m_frame->hooks.Beep = [this](int hz, int ms) { m_services.sound->playTone(hz, ms); };
+    connect(learningArea->MyBut_exit, &QPushButton::clicked, this,
+            [this] { m_frame->MyBut_exit_Click(learningArea->MyBut_exit->text()); });
+    connect(learningArea->MyButton5, &QPushButton::clicked, this,
+            [this] { m_frame->OpenPronunciationChart(false); });
+    connect(learningArea->MyButton3, &QPushButton::clicked, this,
+            [this] { m_frame->OpenPronunciationChart(true); });
+
     Timer3.setInterval(1000);
     connect(&Timer3, &QTimer::timeout, this, [this] { guarded([this] { Timer3Tick(); }); });
     Timer6.setSingleShot(true);
@@ -128,11 +156,8 @@ bool formmain::placeWindow()
 bool formmain::loadPointerAndIcon()
 {
     const QString cursorFile = QDir(m_programFolder).filePath(u"pic/mouse.cur"_qs);
-    if (QFileInfo::exists(cursorFile)) {
-        const QPixmap pointer(cursorFile);
-        if (!pointer.isNull())
-            setCursor(QCursor(pointer));
-    }
+    if (const auto pointer = PointerFile::load(cursorFile))
+        setCursor(*pointer);
     SetProgramIcon(this);
     return true;
 }
@@ -147,6 +172,8 @@ bool formmain::stopWhenShuttingDown()
 bool formmain::closeLockAtStart()
 {
     LoadLockFiles();
+    m_frame->tray()->M_lock->setText(u"解锁"_qs);
+    m_frame->tray()->f01->setText(u"隐藏"_qs);
     LockDesktop();
     return true;
 }
@@ -264,11 +291,12 @@ bool formmain::startClockTimer()
     return true;
 }
 
-// 19. Started with "/h": minimised, which leaves only the tray icon.
+// 19. Started with "/h": minimised, which leaves only the tray icon. Where the desktop has no
+// tray the window shows: hidden, nothing could bring it back.
 bool formmain::hideWhenStartedHidden()
 {
     if (Startup::switchOf(m_argument) == Startup::Switch::Hidden)
-        m_startsHidden = true;
+        m_startsHidden = m_frame->startHidden();
     return true;
 }
 
@@ -383,18 +411,46 @@ void formmain::UnlockWithoutCode()
 {
     m_state.exitAllowed = true;
     Timer8.stop();
+    m_frame->tray()->M_lock->setText(u"加锁"_qs);
+    m_frame->menu()->M_yincang->setText(u"隐藏"_qs);
 }
 void formmain::AskUnlock() { }
 
 // The tray icon and hiding.
-void formmain::AddTrayIcon() { }
-void formmain::RemoveTrayIcon() { }
-void formmain::ToggleShown() { }
+void formmain::AddTrayIcon()
+{
+    m_frame->AddTrayIcon();
+}
+void formmain::RemoveTrayIcon()
+{
+    m_frame->RemoveTrayIcon();
+}
+void formmain::ToggleShown()
+{
+    m_frame->ToggleShown();
+}
+void formmain::ShowDialog(QWidget *window)
+{
+    m_frame->ShowDialog(window);
+}
 
 // Mouse pickup.
-void formmain::StartPickupCapture(int) { }
-void formmain::ReleasePickupCapture() { }
-void formmain::ApplyPickupDefault() { }
+void formmain::StartPickupCapture(int intervalMs)
+{
+    m_pickup->StartPickupCapture(intervalMs);
+}
+void formmain::ReleasePickupCapture()
+{
+    m_pickup->ReleasePickupCapture();
+}
+void formmain::ApplyPickupDefault()
+{
+    m_pickup->ApplyPickupDefault();
+}
+void formmain::SetPickupInterval(int intervalMs)
+{
+    m_pickup->SetPickupInterval(intervalMs);
+}
 
 // The clock service.
 void formmain::LoadTimedEvents() { }
@@ -478,4 +534,7 @@ void formmain::ClearCharacterDetails()
 // The full-screen desk, the guard and the skin.
 void formmain::EnterFullScreen() { }
 void formmain::Timer8Tick() { }
-void formmain::AttachSkin() { }
+void formmain::AttachSkin()
+{
+    m_frame->AttachSkin();
+}

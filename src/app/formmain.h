@@ -8,6 +8,8 @@
 #include <memory>
 
 class LearningArea;
+class MousePickup;
+class MainFrame;
 class ProgramData;
 class QFrame;
 class QLabel;
@@ -31,6 +33,8 @@ public:
 
     void SetMainCaption();
     void ToggleShown();
+    // StopAutoPlay, then the window as a dialog; returns when it has closed.
+    void ShowDialog(QWidget *window);
     void CloseAllWindows();
 
     // True when the load decided the window stays hidden ("/h"): only the tray icon shows it.
@@ -41,6 +45,14 @@ public:
 
     // The program-wide tables, dictionary, sound store and speaker.
     ProgramData &data() { return *m_data; }
+
+    // The menus, the tray icon, the skin and the pages around the learning area.
+    MainFrame *frame() const { return m_frame; }
+
+    // The mouse pickup: the capture, Text1 with Timer11, Check_QUCI and the popup frm_show.
+    MousePickup *pickup() const { return m_pickup; }
+    // The rest interval of the held capture, in ms (the full-screen desk and the skin timer).
+    void SetPickupInterval(int intervalMs);
 
     // The learning area and its labels.
     LearningArea *learningArea = nullptr; // the same widget as Picture0
@@ -121,6 +133,8 @@ private:
     RunState &m_state;
     Services m_services;
     std::unique_ptr<ProgramData> m_data;
+    MousePickup *m_pickup = nullptr;
+    MainFrame *m_frame = nullptr;
     QString m_programFolder;
     QString m_argument;
     bool m_startsHidden = false;

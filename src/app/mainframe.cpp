@@ -220,6 +220,14 @@ void MainFrame::ToggleShown()
     m_tray->f01->setText(text(TrayIcon::kHide));
 }
 
+bool MainFrame::startHidden()
+{
+    if (!m_tray->available())
+        return false;
+    m_tray->f01->setText(text(TrayIcon::kShow));
+    return true;
+}
+
 void MainFrame::minimised()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();

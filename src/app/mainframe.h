@@ -3,6 +3,7 @@
 #include "app/pageaddresses.h"
 #include "app/services.h"
 #include "app/trayicon.h"
+#include "app/web1.h"
 
 #include <QHash>
 #include <QList>
@@ -16,7 +17,6 @@
 class MainMenu;
 class QMainWindow;
 class QWidget;
-class web1;
 struct RunState;
 
 // Everything around the main window's learning area: the menu bar and the tray menu with the
@@ -87,6 +87,8 @@ public:
     bool openWindow(const QString &name);
 
     void ToggleShown();
+    // The "/h" start: true when the windows may stay hidden (a tray icon can bring them back).
+    bool startHidden();
     bool windowsHidden() const;
     void AddTrayIcon();
     void RemoveTrayIcon();

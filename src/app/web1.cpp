@@ -70,7 +70,9 @@ web1::~web1() = default;
 
 void web1::growToScreen()
 {
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        resize(screen->geometry().size());
+        move(screen->geometry().topLeft());
+    }
     setWindowTitle(windowTitle() + QString::fromUtf16(kMapCaption));
 }

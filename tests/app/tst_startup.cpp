@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,8 +168,10 @@ private Q_SLOTS:
         QTRY_VERIFY(startup.mainWindow());
         QCOMPARE(bytesOf(user(u"user.ini"_qs)), Gbk::encode(u"乖宝贝-") + "\r\n");
         QCOMPARE(bytesOf(user(u"乖宝贝/hanzi.txt"_qs)), QByteArray("lesson$text\r\n"));
-        QVERIFY(startup.mainWindow()->startsHidden());
-        QVERIFY(!startup.mainWindow()->isVisible());
+        // Hidden only where a tray icon can bring the window back.
+        const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+        QCOMPARE(startup.mainWindow()->startsHidden(), tray);
+        QCOMPARE(startup.mainWindow()->isVisible(), !tray);
         QCOMPARE(startup.mainWindow()->windowTitle(), u"乖宝贝- Miroka"_qs);
         QTRY_VERIFY(!startup.loginWindow());
         QCOMPARE(m_autostart.read(), ownCommand());

@@ -65,7 +65,7 @@ QString pageText(web1 &window)
         text = t;
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    QTest::qWaitFor([&] { return done; }, 10000);
     return text;
 }
 #endif
@@ -106,7 +106,8 @@ private Q_SLOTS:
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(),
                                   u"Miroka-3D环球城市风景地图【台湾101大楼】"_qs, 5000);
-        QCOMPARE(window.geometry(), window.screen()->geometry());
+        QCOMPARE(window.size(), window.screen()->geometry().size());
+        QCOMPARE(window.frameGeometry().topLeft(), window.screen()->geometry().topLeft());
     }
 
     // The charts open modally when the network answers; closing starts Timer12, which
