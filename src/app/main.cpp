@@ -1,10 +1,13 @@
 #include "app/fontaliases.h"
 #include "app/runstate.h"
 #include "app/startup.h"
+#include "platform/desktopbrowser.h"
 #include "platform/localinstancechannel.h"
 #include "platform/qtprompter.h"
 #include "platform/sdlsoundoutput.h"
+#include "platform/stylesheetskinengine.h"
 #include "platform/systemclock.h"
+#include "platform/tcpconnectivity.h"
 #include "platform/xdgautostart.h"
 
 #include <QApplication>
@@ -27,7 +30,11 @@ int main(int argc, char *argv[])
     XdgAutostart autostart(RunState::programTitle());
     LocalInstanceChannel instances;
     SdlSoundOutput sound;
-    Services services {&prompter, &clock, &autostart, &instances, &sound};
+    StyleSheetSkinEngine skins;
+    DesktopBrowser browser;
+    TcpConnectivity network;
+    Services services {&prompter, &clock,  &autostart, &instances,
+                       &sound,    &skins,  &browser,   &network};
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));
