@@ -1,4 +1,5 @@
 #include "app/formmain.h"
+#include "app/pointerfile.h"
 #include "app/runstate.h"
 #include "doubles/scriptedprompter.h"
 #include "platform/stylesheetskinengine.h"
@@ -119,6 +120,19 @@ private Q_SLOTS:
         QVERIFY(!engine.attach(path));
         QCOMPARE(qApp->styleSheet(), QString());
         QCOMPARE(engine.attached(), QString());
+    }
+
+    // The pointer drawn at build time is a cursor file with its hot spot at the arrow's tip.
+    void ownMousePointer()
+    {
+        const auto pointer =
+                PointerFile::load(QDir(picFolder()).filePath(u"mouse.cur"_qs));
+        QVERIFY(pointer);
+        QCOMPARE(pointer->hotSpot(), QPoint(2, 2));
+        QCOMPARE(pointer->pixmap().size(), QSize(32, 32));
+        QVERIFY(pointer->pixmap().toImage().pixelColor(8, 16).red() > 150); // the red arrow
+        QVERIFY(!PointerFile::load(QDir(picFolder()).filePath(u"missing.cur"_qs)));
+        QVERIFY(!PointerFile::load(QDir(picFolder()).filePath(u"china.she"_qs)));
     }
 
     // Pictures of the main window with each skin, for a person to look at: written into the
