@@ -8,12 +8,14 @@
 #include "app/runstate.h"
 #include "app/startup.h"
 #include "app/windowhelpers.h"
+#include "language/frm_cidian.h"
 #include "pickup/mousepickup.h"
 #include "platform/instancechannel.h"
 #include "platform/prompter.h"
 #include "platform/soundoutput.h"
 #include "settings/usersettings.h"
 #include "speech/animationview.h"
+#include "speech/assetcontainer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,6 +96,9 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     m_frame = new MainFrame(*this, m_state, m_services, m_programFolder);
     m_frame->hooks.StopAutoPlay = [this] { learningArea->StopAutoPlay(); };
     m_frame->hooks.CloseAllWindows = [this] { CloseAllWindows(); };
+    m_frame->hooks.LessonsSaved = [this](const QStringList &titles) {
+        learningArea->RebuildLessonList(titles);
+    };
     m_frame->hooks.SpeakText = [this](const QString &text) { m_data->speaker.SpeakText(text); };
     if (m_services.sound)
         m_frame->hooks.Beep = [this](int hz, int ms) { m_services.sound->playTone(hz, ms); };
@@ -521,7 +526,12 @@ void formmain::ResetVolume()
 }
 
 // The dictionary.
-void formmain::OpenDatabase() { }
+void formmain::OpenDatabase()
+{
+    if (m_services.prompter)
+        OpenDictionary(m_data->dictionary, m_programFolder, m_data->tempFolder,
+                       AssetContainer::kDefaultKey, *m_services.prompter, RunState::programTitle());
+}
 void formmain::CloseDatabase()
 {
     m_data->dictionary.close();

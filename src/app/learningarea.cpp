@@ -246,6 +246,16 @@ void LearningArea::FillLessonList()
     Com_ziku->addItems(LessonStepper::lessonListEntries(m_state.lessons));
 }
 
+void LearningArea::RebuildLessonList(const QStringList &titles)
+{
+    Com_ziku->clear();
+    Com_ziku->addItems(titles);
+    if (titles.isEmpty())
+        return;
+    Com_ziku->setCurrentIndex(titles.size() - 1);
+    SelectLesson(titles.size() - 1);
+}
+
 void LearningArea::SelectDefaultLesson()
 {
     const int index = m_state.settings.defaultLibrary;

@@ -76,6 +76,8 @@ public:
     void FillPlayingCombos();
     // The lesson list, then the lesson the settings name (an index beyond the list is ignored).
     void FillLessonList();
+    // After the lesson editor saved: only the written titles, the last one selected and shown.
+    void RebuildLessonList(const QStringList &titles);
     void SelectDefaultLesson();
     // The character label's font at start: "楷体_GB2312", else "宋体".
     void ChooseCharacterFont();

@@ -120,8 +120,13 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
     setWindow(text(kLessonEditor), [this](QWidget *parent) -> QWidget * {
         if (!m_services.prompter)
             return nullptr;
-        return new Di_ziku(m_state.lessons, *m_services.prompter, m_state.userFolder,
-                           m_state.saveErrorMessage, m_state.fullScreen, parent);
+        auto *editor = new Di_ziku(m_state.lessons, *m_services.prompter, m_state.userFolder,
+                                   m_state.saveErrorMessage, m_state.fullScreen, parent);
+        connect(editor, &Di_ziku::lessonsSaved, this, [this](const QStringList &titles) {
+            if (hooks.LessonsSaved)
+                hooks.LessonsSaved(titles);
+        });
+        return editor;
     });
 
     Timer12.setSingleShot(true);

@@ -51,6 +51,7 @@ public:
         std::function<void(int frequencyHz, int durationMs)> Beep;
         std::function<void(int ms)> SetPickupInterval;
         std::function<void()> CloseAllWindows; // the end of the restart
+        std::function<void(const QStringList &titles)> LessonsSaved; // the editor wrote the library
     };
 
     // Makes a window the menu opens; it is deleted when it closes.

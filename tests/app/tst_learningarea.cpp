@@ -197,6 +197,16 @@ private Q_SLOTS:
         QTEST(s.counter, "counter");
     }
 
+    void editorSaveListsOnlyTheSavedTitlesAndShowsTheLast()
+    {
+        Rig rig(*this);
+        rig.state.lessons[1] = {u"数字"_qs, u"一二三"_qs};
+        rig.area->RebuildLessonList({rig.state.lessons[0].title, u"数字"_qs});
+        QCOMPARE(rig.area->Com_ziku->count(), 2);
+        QCOMPARE(rig.area->Com_ziku->currentText(), u"数字"_qs);
+        QCOMPARE(rig.area->zi_xs->text(), u"一"_qs);
+    }
+
     void startStateAndLessonIndexBeyondTheList()
     {
         Rig rig(*this);

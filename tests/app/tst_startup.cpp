@@ -6,7 +6,9 @@
 #include "doubles/fakeclock.h"
 #include "doubles/fakeinstancechannel.h"
 #include "doubles/scriptedprompter.h"
+#include "language/dictionary.h"
 #include "settings/usersettings.h"
+#include "speech/assetcontainer.h"
 #include "text/gbk.h"
 #include "users/frmlogin.h"
 
@@ -55,12 +57,22 @@ class TestStartup : public QObject
         return Autostart::commandFor(QCoreApplication::applicationFilePath(), u"-k"_qs);
     }
 
+    // A one-character database in its container, so the main window's load opens it quietly.
+    void writeDictionary()
+    {
+        const QString database = m_dir->filePath(u"db.sqlite"_qs);
+        QVERIFY(Dictionary::write(database, {{u"好"_qs, {}}}, {}));
+        QVERIFY(AssetContainer::writeContainerFromFile(m_program + u"/ciyu"_qs, database,
+                                                       AssetContainer::kDefaultKey));
+    }
+
 private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_program = m_dir->filePath(u"program"_qs);
         put(m_program + u"/xuehanzi.jpg"_qs, "lesson$text\r\n");
+        writeDictionary();
         m_prompter = ScriptedPrompter();
         m_autostart = FakeAutostart();
         m_channel = FakeInstanceChannel();
@@ -273,6 +285,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_state.shuttingDown, 3000);
         QVERIFY(!main.isVisible());
         QVERIFY(m_prompter.boxes.isEmpty());
+    }
+
+    void missingDatabaseIsReportedOnceAndTheLoadGoesOn()
+    {
+        QFile::remove(m_program + u"/ciyu"_qs);
+        m_state.users.append({u"Ann"_qs, {}});
+        m_state.userFolder = user(u"Ann"_qs);
+        formmain main(m_state, services(), m_program, QString());
+        main.load();
+        QCOMPARE(m_prompter.boxes.size(), 1);
+        QVERIFY(m_prompter.boxes.first().text.startsWith(u"★数据文件不存在"_qs));
+        QCOMPARE(m_prompter.boxes.first().title, u"Miroka错误！"_qs);
+        QVERIFY(main.Timer10.isActive()); // the steps after the database still ran
     }
 
     void closeIsRefusedWhileTheLockIsClosed()
