@@ -63,6 +63,11 @@ MousePickup::~MousePickup()
     delete m_popup.data();
 }
 
+frm_show *MousePickup::popup() const
+{
+    return m_popup;
+}
+
 QLineEdit *MousePickup::text1() const
 {
     return m_text1;

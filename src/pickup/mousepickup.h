@@ -71,7 +71,7 @@ public:
 
     // True only while one pickup is laid out in the popup.
     bool popupFill() const { return m_popupFill; }
-    frm_show *popup() const { return m_popup; }
+    frm_show *popup() const;
     PickupSource *source() const { return m_source.get(); }
     QLineEdit *text1() const;
     QCheckBox *checkQuci() const;

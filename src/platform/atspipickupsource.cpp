@@ -72,10 +72,18 @@ constexpr int kMaxDepth = 40;
 // How far a character's box may miss the point: rounding of the two answers.
 constexpr int kSlack = 1;
 
+// Without a session bus (nor a given accessibility bus) the bus libraries would start one of
+// their own for the display and leave it running: then there is simply no bus to ask.
+bool haveSessionBus()
+{
+    return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
+            || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS");
+}
+
 bool initialiseBus()
 {
     static const bool ready = [] {
-        if (atspi_init() < 0)
+        if (!haveSessionBus() || atspi_init() < 0)
             return false;
         atspi_set_timeout(kCallTimeoutMs, kCallTimeoutMs * 5);
         return true;
@@ -262,6 +270,8 @@ void AtspiPickupSource::watchSelection(bool on)
 
 bool AtspiPickupSource::ensureAccessibilityEnabled()
 {
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
     GError *error = nullptr;
     GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {

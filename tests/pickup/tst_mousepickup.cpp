@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +186,10 @@ void tst_MousePickup::popupShowsCharacterReadingsWordsAndText()
     QVERIFY(!m_pickup->popupFill());
     QCOMPARE(m_text1->text(), u"世界和平"_qs);
     QCOMPARE(m_heard, QStringList {u"世界和平"_qs});
+    // For a look at the popup: MIROKA_SCREENSHOT_DIR=<folder> keeps a picture of it there.
+    const QString shots = qEnvironmentVariable("MIROKA_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QVERIFY(popup->grab().save(QDir(shots).filePath(u"frm_show.png"_qs)));
 }
 
 void tst_MousePickup::popupPlacement_data()
