@@ -3,6 +3,7 @@
 #include "app/learningarea.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/trayicon.h"
 #include "app/pointerfile.h"
 #include "app/programdata.h"
 #include "app/runstate.h"
@@ -100,6 +101,9 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
         learningArea->RebuildLessonList(titles);
     };
     m_frame->hooks.SpeakText = [this](const QString &text) { m_data->speaker.SpeakText(text); };
+    m_frame->hooks.SetPickupInterval = [this](int ms) { m_pickup->SetPickupInterval(ms); };
+    // The frame toggles the popup switch from M_show itself; the pickup keeps its caption.
+    m_pickup->attachMenuItems(m_frame->tray()->F03, m_frame->menu()->M_show, false);
     if (m_services.sound)
         m_frame->hooks.Beep = [this](int hz, int ms) { m_services.sound->playTone(hz, ms); };
     connect(learningArea->MyBut_exit, &QPushButton::clicked, this,

@@ -95,7 +95,7 @@ void MousePickup::attach(QLineEdit *Text1, QCheckBox *Check_QUCI)
     }
 }
 
-void MousePickup::attachMenuItems(QAction *F03, QAction *M_show)
+void MousePickup::attachMenuItems(QAction *F03, QAction *M_show, bool M_showClicks)
 {
     m_F03 = F03;
     m_M_show = M_show;
@@ -105,7 +105,8 @@ void MousePickup::attachMenuItems(QAction *F03, QAction *M_show)
     }
     if (M_show) {
         M_show->setText(m_switches.M_showCaption());
-        connect(M_show, &QAction::triggered, this, &MousePickup::M_showClick);
+        if (M_showClicks)
+            connect(M_show, &QAction::triggered, this, &MousePickup::M_showClick);
     }
 }
 

@@ -50,8 +50,9 @@ public:
 
     // The main window's pickup line and pickup switch.
     void attach(QLineEdit *Text1, QCheckBox *Check_QUCI);
-    // The tray item F03 and the settings menu item M_show: their clicks and captions.
-    void attachMenuItems(QAction *F03, QAction *M_show);
+    // The tray item F03 and the settings menu item M_show: their clicks and captions. With
+    // M_showClicks false, M_show's clicks are left to whoever handles them already.
+    void attachMenuItems(QAction *F03, QAction *M_show, bool M_showClicks = true);
 
     // Replaces any held capture by a new one, started with the interval (ms, 0 or less: 500).
     void StartPickupCapture(int intervalMs);
