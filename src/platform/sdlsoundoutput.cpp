@@ -34,6 +34,9 @@ QString SdlSoundOutput::soundFontPath()
 SdlSoundOutput::SdlSoundOutput()
 {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Miroka");
+    // SDL would otherwise catch SIGTERM and SIGINT to queue a quit event no one reads, and the
+    // program would outlive a logout or a plain kill.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_openError = QString::fromUtf8(SDL_GetError());
         return;
