@@ -49,6 +49,10 @@ xdotool windowfocus --sync "$login"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 "Tom小明"
 xdotool key Return
+# This program folder has no database: the main window's load says so once, then goes on.
+box=$(wait_window '^Miroka错误！$' 20) || fail "no error box for the missing database"
+xdotool windowfocus --sync "$box"
+xdotool key Return
 main=$(wait_window '^Tom小明- Miroka$' 20) || fail "no main window titled 'Tom小明- Miroka'"
 xdotool search --onlyvisible --name '^登录-Miroka' >/dev/null 2>&1 && fail "login window still shown"
 xprop -id "$main" _NET_WM_NAME | grep -q '"Tom小明- Miroka"' || fail "caption as seen by xprop"
