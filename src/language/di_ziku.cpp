@@ -41,23 +41,6 @@ const QString kSaved = u"OK!"_qs;
 const QString kSaveFailed = u"保存文件出错！如果下面方法解决不了，那就是取消文件夹的可读属性"_qs;
 const QString kSaveFailedTitle = u"保存文件出错！"_qs;
 
-// The colours each suggested button steps through, one step every 100 ms.
-struct Cycle
-{
-    QColor first, second, third;
-
-    QColor after(const QColor &current) const
-    {
-        if (current == first)
-            return second;
-        if (current == second)
-            return third;
-        return first;
-    }
-};
-const Cycle kAddCycle {QColor(0x00C000), QColor(0xFF0000), QColor(0xFFFF00)};
-const Cycle kEditCycle {QColor(0x80FF80), QColor(0xFF0000), QColor(0xFFFF00)};
-const Cycle kSaveCycle {QColor(0xFF0000), QColor(0xFFFF00), QColor(0x80FF80)};
 
 QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -149,15 +132,6 @@ Di_ziku::Di_ziku(LessonTable &table, Prompter &prompter, const QString &userFold
 int Di_ziku::selectedEntry() const
 {
     return List1->currentRow();
-}
-
-QColor Di_ziku::buttonColour(const QPushButton *button) const
-{
-    for (const auto &[b, colour] : m_colours) {
-        if (b == button)
-            return colour;
-    }
-    return QColor();
 }
 
 bool Di_ziku::eventFilter(QObject *watched, QEvent *event)
@@ -287,28 +261,14 @@ void Di_ziku::blink()
 {
     switch (m_hint) {
     case Hint::Add:
-        paint(Command1, kAddCycle.after(buttonColour(Command1)));
+        m_hintColours.step(Command1, HintColours::kAdd);
         break;
     case Hint::DeleteOrEdit:
-        paint(Command2, kEditCycle.after(buttonColour(Command2)));
-        paint(Command3, kEditCycle.after(buttonColour(Command3)));
+        m_hintColours.step(Command2, HintColours::kEdit);
+        m_hintColours.step(Command3, HintColours::kEdit);
         break;
     case Hint::Save:
-        paint(OKButton, kSaveCycle.after(buttonColour(OKButton)));
+        m_hintColours.step(OKButton, HintColours::kSave);
         break;
     }
-}
-
-void Di_ziku::paint(QPushButton *button, const QColor &colour)
-{
-    bool known = false;
-    for (auto &[b, c] : m_colours) {
-        if (b == button) {
-            c = colour;
-            known = true;
-        }
-    }
-    if (!known)
-        m_colours.append({button, colour});
-    button->setStyleSheet(u"background-color: %1"_qs.arg(colour.name()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/hintcolours.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QTimer>
@@ -28,7 +30,7 @@ public:
     bool changed() const { return m_changed; }
     int selectedEntry() const;
     // The colour a button shows now (invalid while it has never blinked).
-    QColor buttonColour(const QPushButton *button) const;
+    QColor buttonColour(const QPushButton *button) const { return m_hintColours.colourOf(button); }
 
 Q_SIGNALS:
     // After a save: the titles written, in file order, for the main window's lesson list.
@@ -46,7 +48,6 @@ private:
     void save();
     void setHint(Hint hint);
     void blink();
-    void paint(QPushButton *button, const QColor &colour);
 
     LessonTable &m_table;
     Prompter &m_prompter;
@@ -54,7 +55,7 @@ private:
     QString m_saveErrorMessage;
     bool m_changed = false;
     Hint m_hint = Hint::Add;
-    QList<QPair<QPushButton *, QColor>> m_colours;
+    HintColours m_hintColours;
 
     QListWidget *List1;
     QLineEdit *Text0;

@@ -51,24 +51,6 @@ const QString kSaved = u"OK!"_qs;
 const QString kVowelRows[5]
     = {u"aoeiuü"_qs, u"āōēīūǖ"_qs, u"áóéíúǘ"_qs, u"ǎǒěǐǔǚ"_qs, u"àòèìùǜ"_qs};
 
-// The colours each suggested button steps through, one step every 100 ms (as the lesson
-// editor blinks).
-struct Cycle
-{
-    QColor first, second, third;
-
-    QColor after(const QColor &current) const
-    {
-        if (current == first)
-            return second;
-        if (current == second)
-            return third;
-        return first;
-    }
-};
-const Cycle kAddCycle {QColor(0x00C000), QColor(0xFF0000), QColor(0xFFFF00)};
-const Cycle kEditCycle {QColor(0x80FF80), QColor(0xFF0000), QColor(0xFFFF00)};
-const Cycle kSaveCycle {QColor(0xFF0000), QColor(0xFFFF00), QColor(0x80FF80)};
 
 QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -199,14 +181,6 @@ QStringList Dia_duo::entries() const
     for (int i = 0; i < List1->count(); ++i)
         out.append(List1->item(i)->text());
     return out;
-}
-
-QColor Dia_duo::buttonColour(const QPushButton *button) const
-{
-    for (const auto &[b, c] : m_colours)
-        if (b == button)
-            return c;
-    return {};
 }
 
 bool Dia_duo::eventFilter(QObject *watched, QEvent *event)
@@ -486,31 +460,17 @@ void Dia_duo::blink()
 {
     switch (m_hint) {
     case Hint::AddReading:
-        paint(cmd_py, kAddCycle.after(buttonColour(cmd_py)));
+        m_hintColours.step(cmd_py, HintColours::kAdd);
         break;
     case Hint::Add:
-        paint(cmd_add, kAddCycle.after(buttonColour(cmd_add)));
+        m_hintColours.step(cmd_add, HintColours::kAdd);
         break;
     case Hint::Edit:
-        paint(cmd_xg, kEditCycle.after(buttonColour(cmd_xg)));
-        paint(cmd_del, kEditCycle.after(buttonColour(cmd_del)));
+        m_hintColours.step(cmd_xg, HintColours::kEdit);
+        m_hintColours.step(cmd_del, HintColours::kEdit);
         break;
     case Hint::Save:
-        paint(OKButton, kSaveCycle.after(buttonColour(OKButton)));
+        m_hintColours.step(OKButton, HintColours::kSave);
         break;
     }
-}
-
-void Dia_duo::paint(QPushButton *button, const QColor &colour)
-{
-    bool known = false;
-    for (auto &[b, c] : m_colours) {
-        if (b == button) {
-            c = colour;
-            known = true;
-        }
-    }
-    if (!known)
-        m_colours.append({button, colour});
-    button->setStyleSheet(u"background-color: %1"_qs.arg(colour.name()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/hintcolours.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QTimer>
@@ -31,7 +33,7 @@ public:
     int selectedEntry() const { return m_selected; }
     QStringList entries() const;
     // The colour a button shows now (invalid while it has never blinked).
-    QColor buttonColour(const QPushButton *button) const;
+    QColor buttonColour(const QPushButton *button) const { return m_hintColours.colourOf(button); }
 
     // The reading box's rule for its last character: letters, tone digits after letters, "v"
     // as "ü". Returns the new text and whether a tone was set.
@@ -57,7 +59,6 @@ private:
     void save();
     void setHint(Hint hint) { m_hint = hint; }
     void blink();
-    void paint(QPushButton *button, const QColor &colour);
 
     const PinyinTable &m_table;
     Prompter &m_prompter;
@@ -67,7 +68,7 @@ private:
     bool m_changed = false;
     bool m_readingGuard = false;
     Hint m_hint = Hint::AddReading;
-    QList<QPair<QPushButton *, QColor>> m_colours;
+    HintColours m_hintColours;
 
     QListWidget *List1;
     QLineEdit *duo_wan;
