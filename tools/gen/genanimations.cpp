@@ -3,6 +3,7 @@
 // stroke file of the hanzi-writer-data package, byte for byte (stroke outlines and medians).
 
 #include "../common/commandregistry.h"
+#include "../common/npmcache.h"
 #include "speech/assetcontainer.h"
 #include "speech/textdigest.h"
 #include "text/gbk.h"
@@ -17,10 +18,7 @@ namespace {
 
 QString packageFolder()
 {
-    QString cache = qEnvironmentVariable("MIROKA_CACHE");
-    if (cache.isEmpty())
-        cache = QDir::home().filePath(u".cache/miroka"_qs);
-    return QDir(cache).filePath(u"npm/hanzi-writer-data-2.0.1"_qs);
+    return npmPackageFolder(u"hanzi-writer-data-2.0.1"_qs);
 }
 
 // The 6,763 characters of GB2312, the set every data file must cover.

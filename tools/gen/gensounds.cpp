@@ -10,6 +10,7 @@
 // does not cut it off (longer ones are compressed in time at their own pitch), one loudness.
 
 #include "../common/commandregistry.h"
+#include "../common/npmcache.h"
 #include "language/pinyintable.h"
 #include "speech/soundstore.h"
 #include "timestretch.h"
@@ -530,10 +531,7 @@ QString recordingsFolder(const QString &given)
 {
     if (!given.isEmpty())
         return given;
-    QString cache = qEnvironmentVariable("MIROKA_CACHE");
-    if (cache.isEmpty())
-        cache = QDir::home().filePath(u".cache/miroka"_qs);
-    const QDir npm(QDir(cache).filePath(u"npm"_qs));
+    const QDir npm(npmCacheFolder());
     const QStringList found = npm.entryList({u"cnchar-data-*"_qs}, QDir::Dirs, QDir::Name);
     return found.isEmpty() ? QString() : npm.filePath(found.last() + u"/voice"_qs);
 }

@@ -5,6 +5,7 @@
 // characters; opencc turns them into simplified ones.
 
 #include "../common/commandregistry.h"
+#include "../common/npmcache.h"
 #include "language/lessontable.h"
 #include "text/gbk.h"
 
@@ -93,10 +94,7 @@ constexpr QStringView kNumerals[]
 
 QString packageFolder()
 {
-    QString cache = qEnvironmentVariable("MIROKA_CACHE");
-    if (cache.isEmpty())
-        cache = QDir::home().filePath(u".cache/miroka"_qs);
-    return QDir(cache).filePath(u"npm/chinese-poetry-2.0.1/dist"_qs);
+    return npmPackageFolder(u"chinese-poetry-2.0.1/dist"_qs);
 }
 
 std::optional<QJsonDocument> readJson(const QString &path)
