@@ -1,3 +1,4 @@
+#include "../language/readingfixture.h"
 #include "app/fontaliases.h"
 #include "app/learningarea.h"
 #include "app/lessonstepper.h"
@@ -31,41 +32,12 @@ namespace {
 // readings, in table order.
 bool writeTables(const QString &programDir, QStringList *allReadings)
 {
-    const QList<std::pair<QString, QString>> runs = {
-        {u"人"_qs, u"rén"_qs}, {u"之"_qs, u"zhī"_qs}, {u"初"_qs, u"chū"_qs},
-        {u"性"_qs, u"xìng"_qs}, {u"本"_qs, u"běn"_qs}, {u"善"_qs, u"shàn"_qs},
-        {u"和"_qs, u"hé"_qs},  {u"行"_qs, u"xíng"_qs}, {u"大"_qs, u"dà"_qs},
-    };
-    QString section;
-    QStringList pinyin;
-    for (const auto &[ch, reading] : runs) {
-        section += ch + u',' + reading + u',';
-        pinyin.append(reading + u':' + ch);
-    }
-    pinyin += {u"hè:和"_qs, u"háng:行"_qs, u"huó:和"_qs, u"hàng:行"_qs, u"huò:和"_qs};
-    QStringList syllables;
-    for (const QString &line : std::as_const(pinyin))
-        syllables.append(line.section(u':', 0, 0));
-    *allReadings = syllables;
-
-    const QDir dir(PinyinTable::tablesFolder(programDir));
-    if (!QDir().mkpath(dir.path()))
-        return false;
-    auto write = [&](QStringView name, const QStringList &lines) {
-        QFile f(dir.filePath(name.toString()));
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        for (const QString &line : lines)
-            f.write(line.toUtf8() + '\n');
-        return true;
-    };
-    QStringList sections(PinyinTable::kSectionCount);
-    sections[0] = section;
-    return write(PinyinTable::kReadingFile, sections)
-        && write(PinyinTable::kLetterFile, {PinyinTable::letterTableText()})
-        && write(PinyinTable::kDigitFile, {PinyinTable::digitTableText()})
-        && write(PinyinTable::kPinyinFile, pinyin)
-        && write(PinyinTable::kSyllableFile, {syllables.join(u',') + u','});
+    return writeTablesFixture(programDir,
+                              {{u"人"_qs, u"rén"_qs}, {u"之"_qs, u"zhī"_qs}, {u"初"_qs, u"chū"_qs},
+                               {u"性"_qs, u"xìng"_qs}, {u"本"_qs, u"běn"_qs}, {u"善"_qs, u"shàn"_qs},
+                               {u"和"_qs, u"hé"_qs}, {u"行"_qs, u"xíng"_qs}, {u"大"_qs, u"dà"_qs}},
+                              {u"hè:和"_qs, u"háng:行"_qs, u"huó:和"_qs, u"hàng:行"_qs, u"huò:和"_qs},
+                              allReadings);
 }
 
 } // namespace

@@ -6,36 +6,26 @@
 #include <QFile>
 #include <QStringList>
 
-// A program folder's tables/ with a handful of characters, in the generator's file formats: all
-// runs in the first section (the whole-table fallback finds them), the fixed letter and digit
-// tables, and a pinyin table with the same readings.
-inline bool writeReadingFixture(const QString &programDir)
+// Writes a program folder's tables/ in the generator's file formats: every run in the first
+// section (the whole-table fallback finds them), the fixed letter and digit tables, and a pinyin
+// table of the runs' readings followed by the extra entries ("reading:character"). The readings
+// of the pinyin table, in its order, go to allReadings when given.
+inline bool writeTablesFixture(const QString &programDir,
+                               const QList<std::pair<QString, QString>> &runs,
+                               const QStringList &extraPinyin, QStringList *allReadings = nullptr)
 {
-    struct Run
-    {
-        const char16_t *characters;
-        const char16_t *reading;
-    };
-    static const Run runs[] = {
-        {u"银", u"yín"},  {u"行", u"xíng"},  {u"不", u"bù"},   {u"只", u"zhǐ"},   {u"三", u"sān"},
-        {u"羊", u"yáng"}, {u"有", u"yǒu"},   {u"年", u"nián"}, {u"月", u"yuè"},   {u"日", u"rì"},
-        {u"十", u"shí"},  {u"百", u"bǎi"},   {u"零", u"líng"}, {u"返", u"fǎn"},   {u"回", u"huí"},
-        {u"主", u"zhǔ"},  {u"画", u"huà"},   {u"面", u"miàn"}, {u"两", u"liǎng"}, {u"第", u"dì"},
-        {u"课", u"kè"},   {u"长", u"zhǎng"}, {u"好", u"hǎo"},  {u"坊", u"fāng"},  {u"我", u"wǒ"},
-        {u"人", u"rén"},  {u"是", u"shì"},
-    };
     QString section;
     QStringList pinyin;
-    for (const Run &r : runs) {
-        const QString ch = QString::fromUtf16(r.characters);
-        const QString reading = QString::fromUtf16(r.reading);
+    for (const auto &[ch, reading] : runs) {
         section += ch + u',' + reading + u',';
         pinyin.append(reading + u':' + ch);
     }
-    pinyin += {u"háng:行"_qs, u"zhī:只"_qs, u"cháng:长"_qs, u"hào:好"_qs, u"fáng:坊"_qs};
+    pinyin += extraPinyin;
     QStringList syllables;
     for (const QString &line : std::as_const(pinyin))
         syllables.append(line.section(u':', 0, 0));
+    if (allReadings)
+        *allReadings = syllables;
 
     const QDir dir(PinyinTable::tablesFolder(programDir));
     if (!QDir().mkpath(dir.path()))
@@ -55,6 +45,24 @@ inline bool writeReadingFixture(const QString &programDir)
         && write(PinyinTable::kDigitFile, {PinyinTable::digitTableText()})
         && write(PinyinTable::kPinyinFile, pinyin)
         && write(PinyinTable::kSyllableFile, {syllables.join(u',') + u','});
+}
+
+// A program folder's tables/ with the handful of characters the word and speech tests read.
+inline bool writeReadingFixture(const QString &programDir)
+{
+    static const char16_t *const runs[][2] = {
+        {u"银", u"yín"},  {u"行", u"xíng"},  {u"不", u"bù"},   {u"只", u"zhǐ"},   {u"三", u"sān"},
+        {u"羊", u"yáng"}, {u"有", u"yǒu"},   {u"年", u"nián"}, {u"月", u"yuè"},   {u"日", u"rì"},
+        {u"十", u"shí"},  {u"百", u"bǎi"},   {u"零", u"líng"}, {u"返", u"fǎn"},   {u"回", u"huí"},
+        {u"主", u"zhǔ"},  {u"画", u"huà"},   {u"面", u"miàn"}, {u"两", u"liǎng"}, {u"第", u"dì"},
+        {u"课", u"kè"},   {u"长", u"zhǎng"}, {u"好", u"hǎo"},  {u"坊", u"fāng"},  {u"我", u"wǒ"},
+        {u"人", u"rén"},  {u"是", u"shì"},
+    };
+    QList<std::pair<QString, QString>> list;
+    for (const auto &run : runs)
+        list.append({QString::fromUtf16(run[0]), QString::fromUtf16(run[1])});
+    return writeTablesFixture(programDir, list,
+                              {u"háng:行"_qs, u"zhī:只"_qs, u"cháng:长"_qs, u"hào:好"_qs, u"fáng:坊"_qs});
 }
 
 // The built-in entries the tests read by: the three shapes of entry the lists hold.
