@@ -380,14 +380,14 @@ void MainFrame::OpenSupportSite()
 
 web1 *MainFrame::makeBrowserWindow(const QUrl &url, const QString &caption)
 {
-    if (!web1::embedded()) {
+    if (!web1::embedded(m_programFolder)) {
         if (m_services.browser)
             m_services.browser->open(url);
         return nullptr;
     }
     if (m_web)
         m_web->close();
-    auto *window = new web1(url, caption, m_state.map3d, &m_window);
+    auto *window = new web1(url, caption, m_state.map3d, m_programFolder, &m_window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &QDialog::finished, this, &MainFrame::browserWindowClosed);
     m_web = window;

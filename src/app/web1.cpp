@@ -1,78 +1,87 @@
 #include "app/web1.h"
 
-#include "app/windowhelpers.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QVBoxLayout>
-
-#ifdef MIROKA_HAS_WEBENGINE
-#include <QWebEngineView>
-#include <unistd.h>
-#endif
-
-namespace {
-
-#ifdef MIROKA_HAS_WEBENGINE
-// The engine's sandbox cannot run for the root user and the engine refuses to start then; the
-// program's kiosk set-ups often run as root, so only in that case the pages run unsandboxed.
-void allowEngineForRoot()
-{
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
-#endif
-
-} // namespace
-
-bool web1::embedded()
-{
-#ifdef MIROKA_HAS_WEBENGINE
-    return true;
-#else
-    return false;
-#endif
-}
-
-web1::web1(const QUrl &url, const QString &caption, bool map3d, QWidget *parent)
-    : QDialog(parent), m_url(url)
+web1::web1(const QUrl &url, const QString &caption, bool map3d, const QString &programFolder,
+           QWidget *parent)
+    : QDialog(parent), m_url(url), m_caption(caption), m_map3d(map3d),
+      m_programFolder(programFolder)
 {
     setObjectName(u"web1"_qs);
     setWindowTitle(caption);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    KeepOnTop(this);
-    SetProgramIcon(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size() * 3 / 4);
-    else
-        resize(800, 600);
-
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, &web1::growToScreen);
-
-#ifdef MIROKA_HAS_WEBENGINE
-    allowEngineForRoot();
-    m_view = new QWebEngineView(this);
-    m_view->setObjectName(u"WebBrowser1"_qs);
-    layout->addWidget(m_view);
-    connect(m_view, &QWebEngineView::loadFinished, this, &web1::loadFinished);
-    m_view->load(url);
-#endif
-    CentreOnScreen(this);
-    if (map3d)
-        Timer1.start();
+    // The helper draws the page; this dialog only holds the program's modality while it runs.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_helper.setInputChannelMode(QProcess::ForwardedInputChannel);
+    connect(&m_helper, &QProcess::finished, this, &web1::helperEnded);
+    connect(&m_helper, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            helperEnded();
+    });
 }
 
-web1::~web1() = default;
-
-void web1::growToScreen()
+web1::~web1()
 {
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        resize(screen->geometry().size());
-        move(screen->geometry().topLeft());
+    if (m_helper.state() == QProcess::NotRunning)
+        return;
+    m_helper.disconnect(this);
+    m_helper.terminate();
+    // The engine's own processes end with the helper when it can end cleanly.
+    if (!m_helper.waitForFinished(3000))
+        m_helper.kill();
+    m_helper.waitForFinished(1000);
+}
+
+QString web1::helperPath(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(u"miroka-web"_qs);
+}
+
+bool web1::embedded(const QString &programFolder)
+{
+    const QFileInfo helper(helperPath(programFolder));
+    return helper.isFile() && helper.isExecutable();
+}
+
+bool web1::acceptable(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == u"http" || scheme == u"https" || scheme == u"file");
+}
+
+void web1::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_helper.state() == QProcess::NotRunning)
+        startHelper();
+}
+
+void web1::hideEvent(QHideEvent *event)
+{
+    // Closed by the program (another page replaces this one): the helper's window goes too.
+    if (m_helper.state() != QProcess::NotRunning)
+        m_helper.terminate();
+    QDialog::hideEvent(event);
+}
+
+void web1::startHelper()
+{
+    if (!acceptable(m_url)) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
     }
-    setWindowTitle(windowTitle() + QString::fromUtf16(kMapCaption));
+    QStringList arguments{u"--caption="_qs + m_caption};
+    if (m_map3d)
+        arguments.append(u"--map"_qs);
+    // After "--" the address is never read as an option, whatever it starts with.
+    arguments << u"--"_qs << m_url.toString(QUrl::FullyEncoded);
+    m_helper.start(helperPath(m_programFolder), arguments);
+}
+
+void web1::helperEnded()
+{
+    if (isVisible())
+        accept();
 }

@@ -2,6 +2,9 @@
 #include "framefixture.h"
 #include "platform/tcpconnectivity.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -9,10 +12,10 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#ifdef MIROKA_HAS_WEBENGINE
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#endif
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QProcess>
 
 namespace {
 
@@ -56,19 +59,49 @@ private:
     QTcpServer m_server;
 };
 
-#ifdef MIROKA_HAS_WEBENGINE
-QString pageText(web1 &window)
+const QString kHelper = QStringLiteral(MIROKA_PROGRAM_DIR "/miroka-web");
+
+QString sizeText(const QSize &s)
 {
-    QString text;
-    bool done = false;
-    window.view()->page()->toPlainText([&](const QString &t) {
-        text = t;
-        done = true;
-    });
-    QTest::qWaitFor([&] { return done; }, 10000);
-    return text;
+    return u"%1x%2"_qs.arg(s.width()).arg(s.height());
 }
-#endif
+
+// Runs the real helper until it has loaded the page; its report, or an empty object.
+QJsonObject runHelper(const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(kHelper, QStringList{u"--print-loaded"_qs} + arguments);
+    // The loopback server answers from this thread: wait with the event loop running.
+    if (!QTest::qWaitFor([&] { return helper.state() == QProcess::NotRunning; }, kLoadMs)) {
+        helper.kill();
+        helper.waitForFinished();
+    }
+    if (exitCode)
+        *exitCode = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
+    return QJsonDocument::fromJson(helper.readAllStandardOutput()).object();
+}
+
+// Puts a miroka-web into the fixture's program folder that runs the real helper, reports what
+// it loaded into report.json (with --print-loaded the helper quits once the page is there) and
+// leaves its process id in helper.pid.
+void installHelper(FrameFixture &f, bool quitAfterLoad)
+{
+    const QString path = web1::helperPath(f.program);
+    FrameFixture::put(path, u"#!/bin/sh\necho $$ > '%1/helper.pid'\nexec '%2' %3 \"$@\" > '%1/report.json'\n"_qs
+                                    .arg(f.dir.path(), kHelper,
+                                         quitAfterLoad ? u"--print-loaded"_qs : QString())
+                                    .toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QJsonObject report(FrameFixture &f)
+{
+    QFile file(f.dir.filePath(u"report.json"_qs));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
 
 } // namespace
 
@@ -79,63 +112,88 @@ class TestWeb1 : public QObject
 private Q_SLOTS:
     void init()
     {
-        if (!web1::embedded())
+        if (QByteArray(QTest::currentTestFunction()).startsWith("withoutHelper")
+            || QByteArray(QTest::currentTestFunction()) == "connectivityCheck")
+            return;
+        if (!QFileInfo(kHelper).isExecutable())
             QSKIP("built without Qt WebEngine: pages go to the default browser");
     }
 
-#ifdef MIROKA_HAS_WEBENGINE
-    void showsALocalPage()
+    void helperShowsALocalPage()
     {
         LoopbackServer server;
-        web1 window(QUrl(server.url(u"/page"_qs)), u"Miroka"_qs, false);
-        QSignalSpy loaded(&window, &web1::loadFinished);
-        window.resize(320, 200); // any size
-        window.show();
-        QVERIFY(loaded.wait(kLoadMs));
-        QCOMPARE(loaded.first().first().toBool(), true);
-        QVERIFY(pageText(window).contains(u"MIROKA-LOOPBACK 拼音"_qs));
+        const QJsonObject r = runHelper({u"--caption=Miroka"_qs, u"--"_qs, server.url(u"/page"_qs)});
+        QCOMPARE(r.value(u"ok"_qs).toBool(), true);
+        QVERIFY(r.value(u"text"_qs).toString().contains(u"MIROKA-LOOPBACK 拼音"_qs));
+        QCOMPARE(r.value(u"title"_qs).toString(), u"page"_qs);
         QCOMPARE(server.paths.value(0), u"/page"_qs);
-        QCOMPARE(window.windowTitle(), u"Miroka"_qs);
-        QCOMPARE(window.size(), QSize(320, 200));
+        QCOMPARE(r.value(u"caption"_qs).toString(), u"Miroka"_qs);
+        QCOMPARE(r.value(u"onTop"_qs).toBool(), true);
+        const QStringList available = r.value(u"available"_qs).toString().split(u'x');
+        QCOMPARE(r.value(u"size"_qs).toString(),
+                 sizeText(QSize(available.value(0).toInt(), available.value(1).toInt()) * 3 / 4));
     }
 
-    void mapPageGrowsToTheScreen()
+    void helperGrowsTheMapPage()
     {
         LoopbackServer server;
-        web1 window(QUrl(server.url(u"/map"_qs)), u"Miroka"_qs, true);
-        window.show();
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(),
-                                  u"Miroka-3D环球城市风景地图【台湾101大楼】"_qs, 5000);
-        QCOMPARE(window.size(), window.screen()->geometry().size());
-        QCOMPARE(window.frameGeometry().topLeft(), window.screen()->geometry().topLeft());
+        const QJsonObject r =
+                runHelper({u"--map"_qs, u"--caption=Miroka"_qs, u"--"_qs, server.url(u"/map"_qs)});
+        QCOMPARE(r.value(u"caption"_qs).toString(), u"Miroka-3D环球城市风景地图【台湾101大楼】"_qs);
+        QCOMPARE(r.value(u"size"_qs).toString(), r.value(u"screen"_qs).toString());
+        QCOMPARE(r.value(u"position"_qs).toString(), u"0,0"_qs);
     }
 
-    // The charts open modally when the network answers; closing starts Timer12, which
-    // restarts nothing because this is not the map.
-    void pronunciationChartOpensAsADialog()
+    void helperRefusesOtherAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("script") << u"javascript:alert(1)"_qs;
+        QTest::newRow("ftp") << u"ftp://127.0.0.1/x"_qs;
+        QTest::newRow("data") << u"data:text/html,<h1>x</h1>"_qs;
+        QTest::newRow("option") << u"--help"_qs;
+        QTest::newRow("none") << QString();
+    }
+    void helperRefusesOtherAddresses()
+    {
+        QFETCH(QString, address);
+        int code = 0;
+        const QJsonObject r = runHelper({u"--caption=Miroka"_qs, u"--"_qs, address}, &code);
+        QCOMPARE(code, 2);
+        QVERIFY(r.isEmpty());
+    }
+
+    // The charts wait modally for the helper; closing starts Timer12, which restarts nothing
+    // because this is not the map.
+    void pronunciationChartWaitsForTheHelper()
     {
         LoopbackServer server;
         FrameFixture f;
+        installHelper(f, true);
         PageAddresses pages;
         pages.maleChart = server.url(u"/male"_qs);
         f.frame->setPages(pages);
         int restarts = 0;
         f.frame->restart = [&] { ++restarts; };
         bool modal = false;
-        QString text;
+        bool running = false;
+        int ticks = 0;
+        QTimer tick; // the program keeps handling events while it waits
+        connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(10);
         QTimer::singleShot(0, [&] {
             web1 *w = f.frame->browserWindow();
             QVERIFY(w);
             modal = w->isModal() && QApplication::activeModalWidget() == w;
-            QSignalSpy loaded(w, &web1::loadFinished);
-            QVERIFY(loaded.wait(kLoadMs));
-            text = pageText(*w);
-            w->close();
+            running = w->helperRunning();
         });
         f.frame->OpenPronunciationChart(false);
         QVERIFY(modal);
-        QVERIFY(text.contains(u"MIROKA-LOOPBACK"_qs));
+        QVERIFY(running);
+        QVERIFY(ticks > 0);
+        QVERIFY(report(f).value(u"text"_qs).toString().contains(u"MIROKA-LOOPBACK"_qs));
+        QCOMPARE(report(f).value(u"caption"_qs).toString(), RunState::programTitle());
         QCOMPARE(f.network.asked, QList<QUrl>({QUrl(pages.maleChart)}));
+        QVERIFY(f.browser.opened.isEmpty());
         QVERIFY(f.frame->Timer12.isActive());
         QTest::qWait(1300);
         QCOMPARE(restarts, 0);
@@ -145,6 +203,7 @@ private Q_SLOTS:
     {
         LoopbackServer server;
         FrameFixture f;
+        installHelper(f, true);
         PageAddresses pages;
         pages.map = server.url(u"/map"_qs);
         f.frame->setPages(pages);
@@ -153,14 +212,13 @@ private Q_SLOTS:
         f.frame->restart = [&] { ++restarts; };
         f.window->show();
         bool mainHidden = false;
-        QTimer::singleShot(0, [&] {
-            mainHidden = !f.window->isVisible();
-            if (web1 *w = f.frame->browserWindow())
-                w->close();
-        });
+        QTimer::singleShot(0, [&] { mainHidden = !f.window->isVisible(); });
         f.frame->OpenMap();
         QVERIFY(mainHidden);
         QVERIFY(f.state.map3d);
+        QCOMPARE(report(f).value(u"caption"_qs).toString(),
+                 RunState::programTitle() + QString::fromUtf16(web1::kMapCaption));
+        QCOMPARE(report(f).value(u"size"_qs).toString(), report(f).value(u"screen"_qs).toString());
         QCOMPARE(restarts, 0);
         QTRY_COMPARE_WITH_TIMEOUT(restarts, 1, 3000);
         QVERIFY(f.state.exitAllowed);
@@ -170,21 +228,69 @@ private Q_SLOTS:
     {
         LoopbackServer server;
         FrameFixture f;
+        installHelper(f, true);
         PageAddresses pages;
         pages.supportSite = server.url(u"/site/"_qs);
         f.frame->setPages(pages);
         f.frame->OpenSuggestion(); // returns at once
-        web1 *w = f.frame->browserWindow();
+        QPointer<web1> w = f.frame->browserWindow();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
+        QVERIFY(w->helperRunning());
         QCOMPARE(w->url(), QUrl(server.url(u"/site/jianyi"_qs)));
-        QSignalSpy loaded(w, &web1::loadFinished);
-        QVERIFY(loaded.wait(kLoadMs));
+        // The helper quits after the load: the window closes with it.
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), kLoadMs);
         QVERIFY(server.paths.contains(u"/site/jianyi"_qs));
-        w->close();
+        QVERIFY(f.frame->Timer12.isActive());
     }
-#endif
+
+    // Another page, or the program, closing the window ends the helper's window with it.
+    void closingTheWindowEndsTheHelper()
+    {
+        LoopbackServer server;
+        FrameFixture f;
+        installHelper(f, false);
+        PageAddresses pages;
+        pages.supportSite = server.url(u"/site/"_qs);
+        f.frame->setPages(pages);
+        f.frame->OpenSuggestion();
+        QPointer<web1> w = f.frame->browserWindow();
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(server.paths.contains(u"/site/jianyi"_qs), kLoadMs);
+        QFile pidFile(f.dir.filePath(u"helper.pid"_qs));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const QString proc = u"/proc/"_qs + QString::fromLatin1(pidFile.readAll().trimmed());
+        QVERIFY(QFileInfo::exists(proc));
+        w->close();
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(proc), 10000);
+    }
+
+    void withoutHelperPagesGoToTheDefaultBrowser_data()
+    {
+        QTest::addColumn<bool>("map");
+        QTest::newRow("chart") << false;
+        QTest::newRow("map") << true;
+    }
+    void withoutHelperPagesGoToTheDefaultBrowser()
+    {
+        QFETCH(bool, map);
+        FrameFixture f;
+        PageAddresses pages;
+        pages.maleChart = u"http://127.0.0.1:1/male"_qs;
+        pages.map = u"http://127.0.0.1:1/map"_qs;
+        f.frame->setPages(pages);
+        int restarts = 0;
+        f.frame->restart = [&] { ++restarts; };
+        if (map)
+            f.frame->OpenMap();
+        else
+            f.frame->OpenPronunciationChart(false);
+        QCOMPARE(f.browser.opened, QList<QUrl>({QUrl(map ? pages.map : pages.maleChart)}));
+        QVERIFY(!f.frame->browserWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(restarts, map ? 1 : 0, 3000);
+    }
 
     void connectivityCheck()
     {
