@@ -71,6 +71,32 @@ private Q_SLOTS:
         QCOMPARE(out, output);
     }
 
+    // On the generated data: the word around a character decides its reading where it covers it.
+    void speechPlansOnGeneratedData_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("plan") << QStringList {u"speak-plan"_qs, u"银行不行"_qs}
+                              << u"yin2 hang2 bu4 xing2\n"_qs;
+        QTest::newRow("first 行") << QStringList {u"reading-at"_qs, u"银行不行"_qs, u"2"_qs}
+                                  << u"háng\n"_qs;
+        QTest::newRow("second 行") << QStringList {u"reading-at"_qs, u"银行不行"_qs, u"4"_qs}
+                                   << u"xíng\n"_qs;
+    }
+    void speechPlansOnGeneratedData()
+    {
+        const QDir program(QStringLiteral(MIROKA_PROGRAM_DIR));
+        if (!QFile::exists(program.filePath(u"tables/polyphonic.txt"_qs)))
+            QSKIP("the data is not generated (scripts/data.sh)");
+        QFETCH(QStringList, args);
+        QFETCH(QString, output);
+        QProcess tool;
+        tool.start(program.filePath(u"miroka-tool"_qs), args);
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), output);
+    }
+
     void missingTables()
     {
         QTemporaryDir bare;

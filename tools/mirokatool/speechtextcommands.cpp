@@ -74,6 +74,29 @@ public:
     void setVolume(int, int) override { }
 };
 
+// A speaker that only plans: it reads texts as the program would, and never sounds.
+struct PlanningSpeaker
+{
+    explicit PlanningSpeaker(Lists &lists)
+        : store(QCoreApplication::applicationDirPath(), mute),
+          speaker(context, lists.table, lists.words, store)
+    {
+    }
+    ToolSpeech context;
+    MuteOutput mute;
+    SoundStore store;
+    const Speaker speaker;
+};
+
+// The sound keys of a plan, as the companion prints them.
+QString keysOf(const QStringList &plan)
+{
+    QStringList keys;
+    for (const QString &reading : plan)
+        keys.append(SoundKey(reading));
+    return keys.join(u' ');
+}
+
 int runReadingAt(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     bool ok = false;
@@ -85,11 +108,8 @@ int runReadingAt(const QStringList &args, QTextStream &out, QTextStream &err)
     Lists *lists = loadedLists(err);
     if (!lists)
         return 1;
-    ToolSpeech context;
-    MuteOutput mute;
-    SoundStore store(QCoreApplication::applicationDirPath(), mute);
-    const Speaker speaker(context, lists->table, lists->words, store);
-    out << speaker.ReadingAt(args[0], position) << '\n';
+    const PlanningSpeaker planner(*lists);
+    out << planner.speaker.ReadingAt(args[0], position) << '\n';
     return 0;
 }
 
@@ -102,14 +122,8 @@ int runSpeakPlan(const QStringList &args, QTextStream &out, QTextStream &err)
     Lists *lists = loadedLists(err);
     if (!lists)
         return 1;
-    ToolSpeech context;
-    MuteOutput mute;
-    SoundStore store(QCoreApplication::applicationDirPath(), mute);
-    const Speaker speaker(context, lists->table, lists->words, store);
-    QStringList keys;
-    for (const QString &reading : speaker.SpeechPlan(args[0]))
-        keys.append(SoundKey(reading));
-    out << keys.join(u' ') << '\n';
+    const PlanningSpeaker planner(*lists);
+    out << keysOf(planner.speaker.SpeechPlan(args[0])) << '\n';
     return 0;
 }
 
@@ -134,10 +148,7 @@ int runSpeak(const QStringList &args, QTextStream &out, QTextStream &err)
     Speaker speaker(context, lists->table, lists->words, store);
     speaker.SpeakText(rest.first());
     output.waitUntilSilent(30000);
-    QStringList keys;
-    for (const QString &reading : speaker.SpeechPlan(rest.first()))
-        keys.append(SoundKey(reading));
-    out << keys.join(u' ') << '\n';
+    out << keysOf(speaker.SpeechPlan(rest.first())) << '\n';
     return 0;
 }
 
@@ -160,15 +171,12 @@ int runContextReadings(const QStringList &args, QTextStream &out, QTextStream &e
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return 1;
-    ToolSpeech context;
-    MuteOutput mute;
-    SoundStore store(QCoreApplication::applicationDirPath(), mute);
-    const Speaker speaker(context, lists->table, lists->words, store);
+    const PlanningSpeaker planner(*lists);
     for (const QByteArray &lineBytes : in.readAll().split('\n')) {
         const QString line = QString::fromUtf8(lineBytes);
         const QList<QStringView> chars = Gbk::characters(line);
         for (int p = 1; p <= chars.size(); ++p) {
-            const QString reading = speaker.ReadingAt(line, p);
+            const QString reading = planner.speaker.ReadingAt(line, p);
             out << chars[p - 1] << '\t' << (reading.isEmpty() ? u"-"_qs : reading) << '\n';
         }
     }
