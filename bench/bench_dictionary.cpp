@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString container()
@@ -20,15 +22,15 @@ const Dictionary *dictionary()
     static QTemporaryDir work;
     static Dictionary d;
     static const bool open
-        = AssetContainer::ExtractContainer(container(), work.path(), u"index.htm"_qs,
+        = AssetContainer::ExtractContainer(container(), work.path(), u"index.htm"_s,
                                            AssetContainer::kDefaultKey)
-        && d.open(QDir(work.path()).filePath(u"index.htm"_qs));
+        && d.open(QDir(work.path()).filePath(u"index.htm"_s));
     return open ? &d : nullptr;
 }
 
 // Characters from the one with the most words to a rare one.
-const QStringList kCharacters = {u"一"_qs, u"不"_qs, u"人"_qs, u"的"_qs, u"好"_qs,
-                                 u"永"_qs, u"鼎"_qs, u"孩"_qs, u"犇"_qs, u"龘"_qs};
+const QStringList kCharacters
+    = {u"一"_s, u"不"_s, u"人"_s, u"的"_s, u"好"_s, u"永"_s, u"鼎"_s, u"孩"_s, u"犇"_s, u"龘"_s};
 
 // FindWords as the dictionary window runs it: the count and the first L + 1 words.
 void BM_FindWordsWindow(benchmark::State &state)
@@ -111,9 +113,9 @@ void BM_OpenDictionary(benchmark::State &state)
     QTemporaryDir work;
     for (auto _ : state) {
         Dictionary d;
-        const bool ok = AssetContainer::ExtractContainer(container(), work.path(), u"index.htm"_qs,
+        const bool ok = AssetContainer::ExtractContainer(container(), work.path(), u"index.htm"_s,
                                                          AssetContainer::kDefaultKey)
-            && d.open(QDir(work.path()).filePath(u"index.htm"_qs));
+            && d.open(QDir(work.path()).filePath(u"index.htm"_s));
         if (!ok) {
             state.SkipWithError("no database in the program folder");
             return;

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const PinyinTable *tables()
@@ -81,7 +83,7 @@ void BM_AllReadings(benchmark::State &state)
         state.SkipWithError("no tables in the program folder");
         return;
     }
-    const QString ch = u"好"_qs;
+    const QString ch = u"好"_s;
     for (auto _ : state)
         benchmark::DoNotOptimize(t->AllReadings(ch));
 }

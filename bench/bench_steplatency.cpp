@@ -4,18 +4,19 @@
 //   bench_steplatency [PROGRAM_FOLDER]
 #include "app/learningarea.h"
 #include "app/programdata.h"
-#include "app/runstate.h"
+#include "core/runstate.h"
 #include "platform/sdlsoundoutput.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <SDL2/SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -44,16 +45,18 @@ int main(int argc, char *argv[])
     QTemporaryDir temp;
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) {
         qputenv("SDL_AUDIODRIVER", "disk");
-        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(temp.filePath(u"audio.raw"_qs)));
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(temp.filePath(u"audio.raw"_s)));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(MIROKA_PROGRAM_DIR);
+    const QString program
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(MIROKA_PROGRAM_DIR);
 
     RunState state;
     state.settings = SettingsRecord::defaults();
-    state.lessons[0] = {u"三字经"_qs, u"人之初性本善性相近习相远苟不教性乃迁教之道贵以专昔孟母择邻处"_qs};
+    state.lessons[0]
+        = {u"三字经"_s, u"人之初性本善性相近习相远苟不教性乃迁教之道贵以专昔孟母择邻处"_s};
     SdlSoundOutput output;
     if (!output.isOpen()) {
         std::fprintf(stderr, "no audio: %s\n", qPrintable(output.openError()));
@@ -90,9 +93,9 @@ int main(int argc, char *argv[])
         while (g_heardAt.load() == 0 && Clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         if (g_heardAt.load() != 0)
-            ms.append(std::chrono::duration<double, std::milli>(
-                              Clock::duration(g_heardAt.load()) - clicked.time_since_epoch())
-                              .count());
+            ms.append(std::chrono::duration<double, std::milli>(Clock::duration(g_heardAt.load())
+                                                                - clicked.time_since_epoch())
+                          .count());
         output.waitUntilSilent(1500);
     }
     g_armed.store(false);
@@ -102,8 +105,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("click on 下一个 to first mixed sample: %lld steps heard, median %.1f ms, max %.1f ms"
-                ", min %.1f ms\n",
-                static_cast<long long>(ms.size()), ms[ms.size() / 2], ms.last(), ms.first());
+    std::printf(
+        "click on 下一个 to first mixed sample: %lld steps heard, median %.1f ms, max %.1f ms"
+        ", min %.1f ms\n",
+        static_cast<long long>(ms.size()), ms[ms.size() / 2], ms.last(), ms.first());
     return 0;
 }

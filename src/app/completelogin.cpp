@@ -9,11 +9,13 @@
 #include <QScreen>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace LoginCompletion {
 
 void ensureAutostart(Autostart &autostart, const QString &executable)
 {
-    const QString command = Autostart::commandFor(executable, u"-k"_qs);
+    const QString command = Autostart::commandFor(executable, u"-k"_s);
     const auto stored = autostart.read();
     if (!stored || *stored != command)
         autostart.write(command); // a failed write is ignored: the start goes on
@@ -21,7 +23,7 @@ void ensureAutostart(Autostart &autostart, const QString &executable)
 
 void ensureLessonLibrary(const QString &programFolder, const QString &userFolder)
 {
-    if (!QFileInfo::exists(QDir(userFolder).filePath(u"hanzi.txt"_qs)))
+    if (!QFileInfo::exists(QDir(userFolder).filePath(u"hanzi.txt"_s)))
         UserStore::copyTemplateLibrary(programFolder, userFolder);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/runstate.h"
+#include "core/runstate.h"
 
 #include <QString>
 

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QFontInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace FontAliases {
 
 namespace {
@@ -16,15 +18,15 @@ struct Alias
 
 // Keep in step with data/fonts/miroka-fonts.conf.
 constexpr Alias kAliases[] = {
-    {u"宋体", u"AR PL UMing CN"},        {u"楷体_GB2312", u"AR PL UKai CN"},
-    {u"黑体", u"WenQuanYi Zen Hei"},     {u"Comic Sans MS", u"Comic Neue"},
+    {u"宋体", u"AR PL UMing CN"},       {u"楷体_GB2312", u"AR PL UKai CN"},
+    {u"黑体", u"WenQuanYi Zen Hei"},    {u"Comic Sans MS", u"Comic Neue"},
     {u"Century Gothic", u"URW Gothic"}, {u"Arial", u"Liberation Sans"},
 };
 
 // fontconfig names some families with their foundry, "URW Gothic [UKWN]".
 QString withoutFoundry(const QString &family)
 {
-    const qsizetype bracket = family.indexOf(u" ["_qs);
+    const qsizetype bracket = family.indexOf(u" ["_s);
     return bracket < 0 ? family : family.left(bracket);
 }
 

@@ -3,12 +3,12 @@
 #include "app/learningarea.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
-#include "app/trayicon.h"
 #include "app/pointerfile.h"
 #include "app/programdata.h"
-#include "app/runstate.h"
 #include "app/startup.h"
-#include "app/windowhelpers.h"
+#include "app/trayicon.h"
+#include "app/windowregistrations.h"
+#include "core/runstate.h"
 #include "language/frm_cidian.h"
 #include "pickup/mousepickup.h"
 #include "platform/instancechannel.h"
@@ -17,6 +17,7 @@
 #include "settings/usersettings.h"
 #include "speech/animationview.h"
 #include "speech/assetcontainer.h"
+#include "widgets/windowhelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,16 +31,16 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <exception>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 // Normal mode size: 6990 × 6200 twips at 96 dots per inch.
 constexpr QSize kWindowSize(466, 413);
 
-template<typename F>
-void guarded(F &&step)
+template<typename F> void guarded(F &&step)
 {
     // One failing step never stops the next: errors do not cross subsystems.
     try {
@@ -53,7 +54,7 @@ void guarded(F &&step)
 
 QString formmain::instanceTopic()
 {
-    return RunState::programTitle() + u"|formmain"_qs;
+    return RunState::programTitle() + u"|formmain"_s;
 }
 
 formmain::formmain(RunState &state, Services services, QString programFolder, QString argument,
@@ -61,8 +62,8 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     : QMainWindow(parent), m_state(state), m_services(services),
       m_programFolder(std::move(programFolder)), m_argument(std::move(argument))
 {
-    setObjectName(u"formmain"_qs);
-    setStyleSheet(u"#formmain { background: #C0FFC0; }"_qs);
+    setObjectName(u"formmain"_s);
+    setStyleSheet(u"#formmain { background: #C0FFC0; }"_s);
     setFixedSize(kWindowSize);
 
     m_data = std::make_unique<ProgramData>(m_state, m_programFolder, m_services.sound);
@@ -89,23 +90,23 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     m_pickup = new MousePickup(m_state, m_services.prompter, this);
     m_pickup->services.speak = [this](const QString &text) { m_data->speaker.SpeakText(text); };
     m_pickup->services.readings = [this](QStringView c) { return m_data->pinyin.AllReadings(c); };
-    m_pickup->services.popupWords = [this](QStringView c) {
-        return m_data->dictionary.popupWords(c);
-    };
+    m_pickup->services.popupWords
+        = [this](QStringView c) { return m_data->dictionary.popupWords(c); };
     m_pickup->attach(learningArea->Text1, learningArea->Check_QUCI);
 
     m_frame = new MainFrame(*this, m_state, m_services, m_programFolder);
     m_frame->hooks.StopAutoPlay = [this] { learningArea->StopAutoPlay(); };
     m_frame->hooks.CloseAllWindows = [this] { CloseAllWindows(); };
-    m_frame->hooks.LessonsSaved = [this](const QStringList &titles) {
-        learningArea->RebuildLessonList(titles);
-    };
+    m_frame->hooks.LessonsSaved
+        = [this](const QStringList &titles) { learningArea->RebuildLessonList(titles); };
     m_frame->hooks.SpeakText = [this](const QString &text) { m_data->speaker.SpeakText(text); };
     m_frame->hooks.SetPickupInterval = [this](int ms) { m_pickup->SetPickupInterval(ms); };
     // The frame toggles the popup switch from M_show itself; the pickup keeps its caption.
     m_pickup->attachMenuItems(m_frame->tray()->F03, m_frame->menu()->M_show, false);
     if (m_services.sound)
         m_frame->hooks.Beep = [this](int hz, int ms) { m_services.sound->playTone(hz, ms); };
+    WindowContext windows {*this, *m_frame, m_state, *m_data, m_services, m_programFolder};
+    registerWindows(windows);
     connect(learningArea->MyBut_exit, &QPushButton::clicked, this,
             [this] { m_frame->MyBut_exit_Click(learningArea->MyBut_exit->text()); });
     connect(learningArea->MyButton5, &QPushButton::clicked, this,
@@ -130,18 +131,30 @@ void formmain::load()
 {
     using Step = bool (formmain::*)();
     static constexpr Step kSteps[] = {
-        &formmain::placeWindow,         &formmain::loadPointerAndIcon,
-        &formmain::stopWhenShuttingDown, &formmain::closeLockAtStart,
-        &formmain::markStarting,        &formmain::addTray,
-        &formmain::singleInstanceCheck, &formmain::serveInstanceChannel,
-        &formmain::startPickup,         &formmain::loadEventsAndSettings,
-        &formmain::loadLanguageAndRecords, &formmain::chooseCharacterFont,
-        &formmain::createAnimation,     &formmain::startLearningArea,
-        &formmain::applyPickupAndVoice, &formmain::selectLesson,
-        &formmain::endStarting,         &formmain::startClockTimer,
-        &formmain::hideWhenStartedHidden, &formmain::openDictionary,
-        &formmain::enterFullScreenWhenChosen, &formmain::clearDetails,
-        &formmain::startSkinTimer,      &formmain::applyLockAtStart,
+        &formmain::placeWindow,
+        &formmain::loadPointerAndIcon,
+        &formmain::stopWhenShuttingDown,
+        &formmain::closeLockAtStart,
+        &formmain::markStarting,
+        &formmain::addTray,
+        &formmain::singleInstanceCheck,
+        &formmain::serveInstanceChannel,
+        &formmain::startPickup,
+        &formmain::loadEventsAndSettings,
+        &formmain::loadLanguageAndRecords,
+        &formmain::chooseCharacterFont,
+        &formmain::createAnimation,
+        &formmain::startLearningArea,
+        &formmain::applyPickupAndVoice,
+        &formmain::selectLesson,
+        &formmain::endStarting,
+        &formmain::startClockTimer,
+        &formmain::hideWhenStartedHidden,
+        &formmain::openDictionary,
+        &formmain::enterFullScreenWhenChosen,
+        &formmain::clearDetails,
+        &formmain::startSkinTimer,
+        &formmain::applyLockAtStart,
     };
     for (Step step : kSteps) {
         bool goOn = true;
@@ -164,7 +177,7 @@ bool formmain::placeWindow()
 // 2. The program's own pointer and icon; missing files leave the normal ones.
 bool formmain::loadPointerAndIcon()
 {
-    const QString cursorFile = QDir(m_programFolder).filePath(u"pic/mouse.cur"_qs);
+    const QString cursorFile = QDir(m_programFolder).filePath(u"pic/mouse.cur"_s);
     if (const auto pointer = PointerFile::load(cursorFile))
         setCursor(*pointer);
     SetProgramIcon(this);
@@ -181,8 +194,8 @@ bool formmain::stopWhenShuttingDown()
 bool formmain::closeLockAtStart()
 {
     LoadLockFiles();
-    m_frame->tray()->M_lock->setText(u"解锁"_qs);
-    m_frame->tray()->f01->setText(u"隐藏"_qs);
+    m_frame->tray()->M_lock->setText(u"解锁"_s);
+    m_frame->tray()->f01->setText(u"隐藏"_s);
     LockDesktop();
     return true;
 }
@@ -207,7 +220,7 @@ bool formmain::addTray()
 bool formmain::singleInstanceCheck()
 {
     if (m_services.instances)
-        m_services.instances->send(instanceTopic(), u"TOend"_qs);
+        m_services.instances->send(instanceTopic(), u"TOend"_s);
     return true;
 }
 
@@ -348,7 +361,7 @@ bool formmain::applyLockAtStart()
 
 void formmain::SetMainCaption()
 {
-    setWindowTitle(m_state.currentUserName() + u"- "_qs + RunState::programTitle());
+    setWindowTitle(m_state.currentUserName() + u"- "_s + RunState::programTitle());
 }
 
 void formmain::instanceCommand(const QString &command)
@@ -407,7 +420,9 @@ void formmain::CloseAllWindows()
 // --- Hooks of the subsystems still to come -----------------------------------------------
 
 // The lock: until it exists the lock is open at start, so the program can be closed.
-void formmain::LoadLockFiles() { }
+void formmain::LoadLockFiles()
+{
+}
 void formmain::LockDesktop()
 {
     m_state.exitAllowed = false;
@@ -420,10 +435,12 @@ void formmain::UnlockWithoutCode()
 {
     m_state.exitAllowed = true;
     Timer8.stop();
-    m_frame->tray()->M_lock->setText(u"加锁"_qs);
-    m_frame->menu()->M_yincang->setText(u"隐藏"_qs);
+    m_frame->tray()->M_lock->setText(u"加锁"_s);
+    m_frame->menu()->M_yincang->setText(u"隐藏"_s);
 }
-void formmain::AskUnlock() { }
+void formmain::AskUnlock()
+{
+}
 
 // The tray icon and hiding.
 void formmain::AddTrayIcon()
@@ -462,8 +479,12 @@ void formmain::SetPickupInterval(int intervalMs)
 }
 
 // The clock service.
-void formmain::LoadTimedEvents() { }
-void formmain::Timer3Tick() { }
+void formmain::LoadTimedEvents()
+{
+}
+void formmain::Timer3Tick()
+{
+}
 
 // The user's settings.
 void formmain::LoadUserSettings()
@@ -484,14 +505,10 @@ void formmain::LoadRecords()
 {
     m_state.records.LoadRecords(m_state.userFolder);
 }
-// The records show the save error message themselves when their file cannot be written, so the
-// shutdown is told they were handled and does not show it a second time.
+// False when the records file cannot be written: the shutdown then shows the save error message.
 bool formmain::SaveRecords()
 {
-    if (m_services.prompter)
-        m_state.records.SaveRecords(m_state.userFolder, *m_services.prompter,
-                                    m_state.saveErrorMessage);
-    return true;
+    return m_state.records.SaveRecords(m_state.userFolder);
 }
 void formmain::LoadPinyinTable()
 {
@@ -546,8 +563,12 @@ void formmain::ClearCharacterDetails()
 }
 
 // The full-screen desk, the guard and the skin.
-void formmain::EnterFullScreen() { }
-void formmain::Timer8Tick() { }
+void formmain::EnterFullScreen()
+{
+}
+void formmain::Timer8Tick()
+{
+}
 void formmain::AttachSkin()
 {
     m_frame->AttachSkin();

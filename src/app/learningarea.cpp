@@ -2,7 +2,8 @@
 
 #include "app/fontaliases.h"
 #include "app/lessonstepper.h"
-#include "app/runstate.h"
+#include "core/characterrecords.h"
+#include "core/runstate.h"
 #include "language/frm_cidian.h"
 #include "language/pinyintable.h"
 #include "language/polyphonicwords.h"
@@ -11,7 +12,6 @@
 #include "speech/assetcontainer.h"
 #include "speech/soundstore.h"
 #include "text/textfile.h"
-#include "users/characterrecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,8 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-
 #include <exception>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -65,8 +66,7 @@ QComboBox *numberCombo(QWidget *parent, const char16_t *name, int items, bool ed
     return c;
 }
 
-template<typename F>
-void quietly(F &&f)
+template<typename F> void quietly(F &&f)
 {
     // Errors inside a step end the step without a message.
     try {
@@ -79,10 +79,9 @@ void quietly(F &&f)
 } // namespace
 
 LearningArea::LearningArea(const Deps &deps, QWidget *parent)
-    : QFrame(parent), m_deps(deps), m_state(*deps.state),
-      m_panelWords(WordView::Kind::Panel)
+    : QFrame(parent), m_deps(deps), m_state(*deps.state), m_panelWords(WordView::Kind::Panel)
 {
-    setObjectName(u"Picture0"_qs);
+    setObjectName(u"Picture0"_s);
     setFixedSize(kSize);
     move(kHome);
     buildControls();
@@ -110,7 +109,7 @@ void LearningArea::buildControls()
                   "#lab_cyL, #lab_cy, #lab_cyR { background: #FFFFFF; border: 1px solid #5FA05F; }"
                   "#lab_cy { color: #FF0000; font-weight: bold; }"
                   "#Com_zidong { color: #FF0000; }"
-                  "#Text1 { background: #C0FFC0; }"_qs);
+                  "#Text1 { background: #C0FFC0; }"_s);
 
     // The pinyin across the top, the character in the middle, the strip and counter below.
     py_xs = label(this, u"py_xs", {4, 2, 322, 50}, Qt::AlignCenter);
@@ -118,7 +117,7 @@ void LearningArea::buildControls()
     py_xs->setMouseTracking(true);
     py_xs->installEventFilter(this);
     zi_xs = label(this, u"zi_xs", {86, 54, 240, 244}, Qt::AlignCenter);
-    QFont characterFont(u"宋体"_qs);
+    QFont characterFont(u"宋体"_s);
     characterFont.setPointSize(kCharacterPoints);
     zi_xs->setFont(characterFont);
     zi_xs->installEventFilter(this);
@@ -127,76 +126,76 @@ void LearningArea::buildControls()
     lab_cyR = label(this, u"lab_cyR", {218, 302, 108, 24});
     Lab_hz_s = label(this, u"Lab_hz_s", {86, 327, 240, 16}, Qt::AlignCenter);
     Text1 = new QLineEdit(this);
-    Text1->setObjectName(u"Text1"_qs);
-    Text1->setToolTip(u"这里是鼠标拾到的字，可以复制！"_qs);
+    Text1->setObjectName(u"Text1"_s);
+    Text1->setToolTip(u"这里是鼠标拾到的字，可以复制！"_s);
     Text1->setGeometry(86, 342, 240, 18);
 
     // The details and switches at the left.
     for (int i = 0; i < 4; ++i) {
         lb_ziCaption[i] = label(this, u"lb_ziCaption", {4, 58 + i * 22, 36, 20});
-        lb_ziCaption[i]->setObjectName(u"lb_ziCaption(%1)"_qs.arg(i));
+        lb_ziCaption[i]->setObjectName(u"lb_ziCaption(%1)"_s.arg(i));
         lb_ziCaption[i]->setText(kDetailCaptions[i].toString());
         lb_zi[i] = label(this, u"lb_zi", {40, 58 + i * 22, 44, 20});
-        lb_zi[i]->setObjectName(u"lb_zi(%1)"_qs.arg(i));
+        lb_zi[i]->setObjectName(u"lb_zi(%1)"_s.arg(i));
     }
-    Check1 = new QCheckBox(u"汉语词典"_qs, this);
-    Check1->setObjectName(u"Check1"_qs);
+    Check1 = new QCheckBox(u"汉语词典"_s, this);
+    Check1->setObjectName(u"Check1"_s);
     Check1->setGeometry(4, 150, 80, 22);
-    Check_QUCI = new QCheckBox(u"鼠标拾字"_qs, this);
-    Check_QUCI->setObjectName(u"Check_QUCI"_qs);
-    Check_QUCI->setToolTip(u"选中后可以预读光标周围的汉字,【设置->关闭主题】能拾到更大的范围"_qs);
+    Check_QUCI = new QCheckBox(u"鼠标拾字"_s, this);
+    Check_QUCI->setObjectName(u"Check_QUCI"_s);
+    Check_QUCI->setToolTip(u"选中后可以预读光标周围的汉字,【设置->关闭主题】能拾到更大的范围"_s);
     Check_QUCI->setGeometry(4, 174, 80, 22);
-    MyButton5 = button(this, u"MyButton5", u"男声"_qs, {4, 202, 39, 24});
-    MyButton3 = button(this, u"MyButton3", u"女声"_qs, {45, 202, 39, 24});
-    MyBut_exit = button(this, u"MyBut_exit", u"退 出"_qs, {4, 304, 80, 26});
-    MyButton4 = button(this, u"MyButton4", u"播放"_qs, {4, 336, 80, 24});
+    MyButton5 = button(this, u"MyButton5", u"男声"_s, {4, 202, 39, 24});
+    MyButton3 = button(this, u"MyButton3", u"女声"_s, {45, 202, 39, 24});
+    MyBut_exit = button(this, u"MyBut_exit", u"退 出"_s, {4, 304, 80, 26});
+    MyButton4 = button(this, u"MyButton4", u"播放"_s, {4, 336, 80, 24});
 
     // The lesson, the animation, the steps and the playing controls at the right.
     Com_ziku = new QComboBox(this);
-    Com_ziku->setObjectName(u"Com_ziku"_qs);
+    Com_ziku->setObjectName(u"Com_ziku"_s);
     Com_ziku->setGeometry(330, 4, 126, 24);
     animation = new AnimationView(this);
-    animation->setObjectName(u"Flash"_qs);
+    animation->setObjectName(u"Flash"_s);
     animation->setGeometry(330, 54, 96, 96);
     Label5 = label(this, u"Label5", {426, 34, 32, 18}, Qt::AlignCenter);
-    Label5->setText(u" 音量"_qs);
+    Label5->setText(u" 音量"_s);
     Slider1 = new QSlider(Qt::Vertical, this);
-    Slider1->setObjectName(u"Slider1"_qs);
+    Slider1->setObjectName(u"Slider1"_s);
     Slider1->setRange(0, Playback::kSliderMax);
     Slider1->setInvertedAppearance(true); // 0 at the top
     Slider1->setGeometry(432, 54, 22, 96);
-    MyButton1 = button(this, u"MyButton1", u"上一个"_qs, {330, 156, 61, 28});
-    MyButton2 = button(this, u"MyButton2", u"下一个"_qs, {395, 156, 61, 28});
+    MyButton1 = button(this, u"MyButton1", u"上一个"_s, {330, 156, 61, 28});
+    MyButton2 = button(this, u"MyButton2", u"下一个"_s, {395, 156, 61, 28});
     zi_in = new QLineEdit(this);
-    zi_in->setObjectName(u"zi_in"_qs);
-    zi_in->setToolTip(u"请输入一个汉字"_qs);
+    zi_in->setObjectName(u"zi_in"_s);
+    zi_in->setToolTip(u"请输入一个汉字"_s);
     zi_in->setAlignment(Qt::AlignCenter);
     zi_in->setGeometry(330, 188, 36, 28);
     QFont typed = zi_in->font();
     typed.setPixelSize(18);
     zi_in->setFont(typed);
     Com_zidong = button(this, u"Com_zidong", Playback::kAutoPlay.toString(), {370, 188, 86, 28});
-    MyBut_py = button(this, u"MyBut_py", u"拼音字体"_qs, {330, 220, 61, 24});
-    MyBut_zi = button(this, u"MyBut_zi", u"汉字字体"_qs, {395, 220, 61, 24});
+    MyBut_py = button(this, u"MyBut_py", u"拼音字体"_s, {330, 220, 61, 24});
+    MyBut_zi = button(this, u"MyBut_zi", u"汉字字体"_s, {395, 220, 61, 24});
 
-    Frame1 = new QGroupBox(u"声音设置"_qs, this);
-    Frame1->setObjectName(u"Frame1"_qs);
+    Frame1 = new QGroupBox(u"声音设置"_s, this);
+    Frame1->setObjectName(u"Frame1"_s);
     Frame1->setGeometry(330, 246, 126, 114);
-    xuan_yuyin[0] = new QRadioButton(u"男声"_qs, Frame1);
-    xuan_yuyin[1] = new QRadioButton(u"女声"_qs, Frame1);
+    xuan_yuyin[0] = new QRadioButton(u"男声"_s, Frame1);
+    xuan_yuyin[1] = new QRadioButton(u"女声"_s, Frame1);
     for (int i = 0; i < 2; ++i) {
-        xuan_yuyin[i]->setObjectName(u"xuan_yuyin(%1)"_qs.arg(i));
+        xuan_yuyin[i]->setObjectName(u"xuan_yuyin(%1)"_s.arg(i));
         xuan_yuyin[i]->setGeometry(6 + i * 60, 18, 58, 20);
     }
     xuan_yuyin[0]->setChecked(true);
     Label1 = label(Frame1, u"Label1(0)", {6, 40, 56, 22});
-    Label1->setText(u"播放次数"_qs);
+    Label1->setText(u"播放次数"_s);
     Com_cishu = numberCombo(Frame1, u"Com_cishu", kComboItems, true, {62, 40, 58, 22});
     Label2 = label(Frame1, u"Label2", {6, 64, 56, 22});
-    Label2->setText(u"间隔时间"_qs);
+    Label2->setText(u"间隔时间"_s);
     Com_sj = numberCombo(Frame1, u"Com_sj", kComboItems, true, {62, 64, 58, 22});
     Label3 = label(Frame1, u"Label3", {6, 88, 56, 22});
-    Label3->setText(u"播放速度"_qs);
+    Label3->setText(u"播放速度"_s);
     comb_zd_sj = numberCombo(Frame1, u"comb_zd_sj", kSpeedItems, false, {62, 88, 58, 22});
 
     connect(MyButton1, &QPushButton::clicked, this, &LearningArea::previousClicked);
@@ -226,7 +225,7 @@ void LearningArea::ResetLearningArea()
     lab_cy->clear();
     lab_cyL->clear();
     lab_cyR->clear();
-    py_xs->setText(RunState::programTitle() + u" v"_qs + RunState::version());
+    py_xs->setText(RunState::programTitle() + u" v"_s + RunState::version());
     zi_xs->clear();
 }
 
@@ -267,8 +266,8 @@ void LearningArea::SelectDefaultLesson()
 
 void LearningArea::ChooseCharacterFont()
 {
-    if (!setLabelFamily(zi_xs, u"楷体_GB2312"_qs))
-        setLabelFamily(zi_xs, u"宋体"_qs);
+    if (!setLabelFamily(zi_xs, u"楷体_GB2312"_s))
+        setLabelFamily(zi_xs, u"宋体"_s);
 }
 
 void LearningArea::ClearCharacterDetails()
@@ -287,8 +286,8 @@ std::array<QString, 4> LearningArea::details() const
 void LearningArea::SelectLesson(int index)
 {
     m_position = 0;
-    m_lessonText = index >= 0 && index < LessonTable::kSize ? m_state.lessons[index].content
-                                                              : QString();
+    m_lessonText
+        = index >= 0 && index < LessonTable::kSize ? m_state.lessons[index].content : QString();
     showFirstCharacter(Com_ziku->itemText(index));
 }
 
@@ -322,7 +321,7 @@ bool LearningArea::ShowStep()
             m_position = 1;
         if (m_position > m_lessonText.size()) {
             const bool again = m_deps.prompter
-                    && m_deps.prompter->ask(kEndQuestion.toString(), kEndTitle.toString());
+                && m_deps.prompter->ask(kEndQuestion.toString(), kEndTitle.toString());
             if (again && m_lessonText.size() > 1) {
                 RestartLesson();
             } else {
@@ -368,7 +367,7 @@ QString LearningArea::contextReading(int position) const
     QString reading;
     if (m_deps.words)
         reading = m_deps.words->ContextReading(
-                character, PolyphonicWords::ContextWindow(m_lessonText, position));
+            character, PolyphonicWords::ContextWindow(m_lessonText, position));
     if (reading.isEmpty() && m_deps.pinyin)
         reading = m_deps.pinyin->DefaultReading(character);
     return reading;
@@ -378,8 +377,8 @@ void LearningArea::showCharacterExtras(const QString &character)
 {
     quietly([&] {
         if (m_deps.tempFolder)
-            ShowCharacterAnimation(character, animation, m_deps.programFolder,
-                                   *m_deps.tempFolder, AssetContainer::kDefaultKey);
+            ShowCharacterAnimation(character, animation, m_deps.programFolder, *m_deps.tempFolder,
+                                   AssetContainer::kDefaultKey);
     });
     quietly([&] {
         if (!m_deps.dictionary)
@@ -547,7 +546,7 @@ void LearningArea::voiceChosen(bool female)
 
 void LearningArea::dictionaryToggled(bool on)
 {
-    Check1->setStyleSheet(u"background: %1;"_qs.arg(frm_cidian::switchColour(on).name()));
+    Check1->setStyleSheet(u"background: %1;"_s.arg(frm_cidian::switchColour(on).name()));
     if (m_state.fullScreen || !m_deps.dictionary)
         return; // the full-screen panel belongs to the full-screen desk
     if (on) {

@@ -1,6 +1,6 @@
 #include "app/lessonstepper.h"
 
-#include "language/lessontable.h"
+#include "core/lessontable.h"
 
 namespace LessonStepper {
 

@@ -1,6 +1,6 @@
 #include "app/fontaliases.h"
-#include "app/runstate.h"
 #include "app/startup.h"
+#include "core/runstate.h"
 #include "platform/desktopbrowser.h"
 #include "platform/localinstancechannel.h"
 #include "platform/qtprompter.h"
@@ -13,11 +13,14 @@
 #include <QApplication>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     // The font names the windows ask for resolve through the alias file beside the executable;
     // fontconfig reads it once, before the first font is looked up.
-    FontAliases::useConfigFile(QFileInfo(QFileInfo(u"/proc/self/exe"_qs).canonicalFilePath()).path());
+    FontAliases::useConfigFile(
+        QFileInfo(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath()).path());
     QApplication app(argc, argv);
     QApplication::setApplicationName(RunState::programTitle());
     QApplication::setApplicationVersion(RunState::version());
@@ -33,8 +36,8 @@ int main(int argc, char *argv[])
     StyleSheetSkinEngine skins;
     DesktopBrowser browser;
     TcpConnectivity network;
-    Services services {&prompter, &clock,  &autostart, &instances,
-                       &sound,    &skins,  &browser,   &network};
+    Services services {&prompter, &clock, &autostart, &instances,
+                       &sound,    &skins, &browser,   &network};
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

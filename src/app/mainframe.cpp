@@ -2,8 +2,8 @@
 
 #include "app/frmabout.h"
 #include "app/mainmenu.h"
-#include "app/runstate.h"
 #include "app/web1.h"
+#include "core/runstate.h"
 #include "language/di_ziku.h"
 #include "platform/browser.h"
 #include "platform/clock.h"
@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString text(const char16_t *literal)
@@ -37,7 +39,7 @@ QString text(const char16_t *literal)
 bool isProgramWindow(const QWidget *w)
 {
     return w->isWindow() && !qobject_cast<const QMenu *>(w) && w->windowType() != Qt::Popup
-            && w->windowType() != Qt::ToolTip && !w->inherits("QSystemTrayIconSys");
+        && w->windowType() != Qt::ToolTip && !w->inherits("QSystemTrayIconSys");
 }
 
 // Hides or shows a window without closing it: a modal dialog hidden by its own setVisible would
@@ -59,7 +61,7 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
       m_menu(new MainMenu(window.menuBar())), m_tray(new TrayIcon(this))
 {
     restart = [this] {
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {u"-k"_qs});
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {u"-k"_s});
         if (hooks.CloseAllWindows)
             hooks.CloseAllWindows();
         else
@@ -68,8 +70,7 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
 
     MainMenu &m = *m_menu;
     connect(m.M_setup, &QAction::triggered, this, [this] { openGuarded(text(kSettingsWindow)); });
-    connect(m.M_add_ziku, &QAction::triggered, this,
-            [this] { openGuarded(text(kLessonEditor)); });
+    connect(m.M_add_ziku, &QAction::triggered, this, [this] { openGuarded(text(kLessonEditor)); });
     connect(m.M_add_duo, &QAction::triggered, this,
             [this] { openGuarded(text(kPolyphonicEditor)); });
     connect(m.M_pifu, &QAction::triggered, this, &MainFrame::M_pifu_Click);
@@ -98,8 +99,8 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
     connect(m.M_yincang, &QAction::triggered, this, &MainFrame::ToggleShown);
     connect(m.M_quan, &QAction::triggered, this, [this] {
         const auto &hook = m_menu->M_quan->text() == text(MainMenu::kLeaveFullScreen)
-                ? hooks.LeaveFullScreen
-                : hooks.EnterFullScreen;
+            ? hooks.LeaveFullScreen
+            : hooks.EnterFullScreen;
         if (hook)
             hook();
     });
@@ -246,8 +247,8 @@ void MainFrame::minimised()
 
 bool MainFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_window && event->type() == QEvent::WindowStateChange
-        && m_window.isMinimized() && !m_state.fullScreen && m_tray->available())
+    if (watched == &m_window && event->type() == QEvent::WindowStateChange && m_window.isMinimized()
+        && !m_state.fullScreen && m_tray->available())
         QTimer::singleShot(0, this, &MainFrame::minimised);
     return QObject::eventFilter(watched, event);
 }
@@ -255,7 +256,7 @@ bool MainFrame::eventFilter(QObject *watched, QEvent *event)
 void MainFrame::AddTrayIcon()
 {
     m_tray->add(m_window.windowIcon(),
-                m_state.currentUserName() + u"-"_qs + RunState::programTitle());
+                m_state.currentUserName() + u"-"_s + RunState::programTitle());
 }
 
 void MainFrame::RemoveTrayIcon()
@@ -284,8 +285,7 @@ void MainFrame::TrayEvent(TrayIcon::Event event)
 
 void MainFrame::SpeakDateAndTime()
 {
-    const QDateTime now =
-            m_services.clock ? m_services.clock->now() : QDateTime::currentDateTime();
+    const QDateTime now = m_services.clock ? m_services.clock->now() : QDateTime::currentDateTime();
     const QString sentence = TrayIcon::DateTimeSentence(now, m_state.settings);
     if (m_state.settings.announcementBeep && hooks.Beep)
         hooks.Beep(1000, 500);
@@ -308,7 +308,7 @@ void MainFrame::MyBut_exit_Click(const QString &shownText)
         return;
     }
     if (m_services.prompter
-        && m_services.prompter->ask(text(kExitQuestion), u"退出-"_qs + RunState::programTitle()))
+        && m_services.prompter->ask(text(kExitQuestion), u"退出-"_s + RunState::programTitle()))
         m_window.close();
 }
 
@@ -318,7 +318,7 @@ QString MainFrame::skinPath() const
     const QString name = QFileInfo(m_state.settings.skinFile).fileName();
     if (name.isEmpty())
         return QString();
-    return QDir(m_programFolder).filePath(u"pic/"_qs + name);
+    return QDir(m_programFolder).filePath(u"pic/"_s + name);
 }
 
 void MainFrame::AttachSkin()
@@ -348,7 +348,7 @@ void MainFrame::OpenHelp()
         return;
     if (!m_state.userFolder.isEmpty()) {
         const QDir user(m_state.userFolder);
-        const QString chm = user.filePath(u"help.chm"_qs);
+        const QString chm = user.filePath(u"help.chm"_s);
         if (QFileInfo::exists(chm)) {
             m_services.browser->open(QUrl::fromLocalFile(chm));
             return;
@@ -369,7 +369,7 @@ void MainFrame::OpenHelp()
         }
     }
     if (!m_pages.supportSite.isEmpty())
-        m_services.browser->open(QUrl(m_pages.supportSite + u"help"_qs));
+        m_services.browser->open(QUrl(m_pages.supportSite + u"help"_s));
 }
 
 void MainFrame::OpenSupportSite()
@@ -411,8 +411,8 @@ void MainFrame::OpenSuggestion()
     }
     if (hooks.StopAutoPlay)
         hooks.StopAutoPlay();
-    if (web1 *window =
-                makeBrowserWindow(QUrl(m_pages.supportSite + u"jianyi"_qs), RunState::programTitle())) {
+    if (web1 *window
+        = makeBrowserWindow(QUrl(m_pages.supportSite + u"jianyi"_s), RunState::programTitle())) {
         window->show();
         window->activateWindow();
     }

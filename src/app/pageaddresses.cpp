@@ -5,21 +5,23 @@
 #include <QDir>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 PageAddresses PageAddresses::defaults()
 {
     PageAddresses a;
     a.maleChart = u"https://www.yoyochinese.com/chinese-learning-tools/"
-                  u"Mandarin-Chinese-pronunciation-lesson/pinyin-chart-table"_qs;
-    a.femaleChart = u"https://chinese.yabla.com/chinese-pinyin-chart.php"_qs;
+                  u"Mandarin-Chinese-pronunciation-lesson/pinyin-chart-table"_s;
+    a.femaleChart = u"https://chinese.yabla.com/chinese-pinyin-chart.php"_s;
     // Taipei 101, the landmark the map page has always shown.
     a.map = u"https://www.openstreetmap.org/?mlat=25.03364&mlon=121.56449"
-            u"#map=18/25.03364/121.56449"_qs;
+            u"#map=18/25.03364/121.56449"_s;
     return a;
 }
 
 QString PageAddresses::filePath(const QString &programFolder)
 {
-    return QDir(programFolder).filePath(u"user/pages.dat"_qs);
+    return QDir(programFolder).filePath(u"user/pages.dat"_s);
 }
 
 QString PageAddresses::webAddressOrEmpty(const QString &text)

@@ -1,11 +1,13 @@
 #include "app/playback.h"
 
 #include "app/lessonstepper.h"
-#include "app/runstate.h"
+#include "core/runstate.h"
 #include "platform/soundoutput.h"
 #include "speech/soundstore.h"
 
 #include <QEventLoop>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -20,9 +22,9 @@ Playback::Playback(RunState &state, SoundStore &store, SoundOutput &output, Play
                    QObject *parent)
     : QObject(parent), m_state(state), m_store(store), m_output(output), m_host(host)
 {
-    Timer1.setObjectName(u"Timer1"_qs);
-    Timer2.setObjectName(u"Timer2"_qs);
-    Timer4.setObjectName(u"Timer4"_qs);
+    Timer1.setObjectName(u"Timer1"_s);
+    Timer2.setObjectName(u"Timer2"_s);
+    Timer4.setObjectName(u"Timer4"_s);
     connect(&Timer1, &QTimer::timeout, this, &Playback::autoPlayTick);
     connect(&Timer2, &QTimer::timeout, this, &Playback::repetitionTick);
     connect(&Timer4, &QTimer::timeout, this, &Playback::readingsTick);

@@ -1,6 +1,6 @@
 #include "app/programdata.h"
 
-#include "app/runstate.h"
+#include "core/runstate.h"
 #include "platform/soundoutput.h"
 
 namespace {
@@ -22,11 +22,8 @@ public:
 
 ProgramData::ProgramData(RunState &state, const QString &programFolder, SoundOutput *output)
     : m_silent(output ? nullptr : std::make_unique<SilentOutput>()),
-      m_output(output ? output : m_silent.get()),
-      store(programFolder, *m_output),
-      lookup(pinyin),
-      speechContext(state, lookup),
-      speaker(speechContext, pinyin, polyphonic, store)
+      m_output(output ? output : m_silent.get()), store(programFolder, *m_output), lookup(pinyin),
+      speechContext(state, lookup), speaker(speechContext, pinyin, polyphonic, store)
 {
 }
 

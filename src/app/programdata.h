@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/characterrecords.h"
 #include "language/dictionary.h"
 #include "language/pinyintable.h"
 #include "language/polyphonicwords.h"
 #include "platform/privatetempfolder.h"
 #include "speech/soundstore.h"
 #include "speech/speaker.h"
-#include "users/characterrecords.h"
 
 #include <QString>
 #include <memory>

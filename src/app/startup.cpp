@@ -2,7 +2,7 @@
 
 #include "app/completelogin.h"
 #include "app/formmain.h"
-#include "app/runstate.h"
+#include "core/runstate.h"
 #include "platform/prompter.h"
 #include "text/textfile.h"
 #include "users/frmlogin.h"

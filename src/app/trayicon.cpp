@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QAction *item(QMenu *menu, const char16_t *name, const char16_t *caption)
@@ -23,15 +25,15 @@ TrayIcon::TrayIcon(QObject *parent)
     // Never in the menu bar: it pops up from the tray icon only. It has no parent window, so
     // it is deleted here.
     f00 = new QMenu(QString::fromUtf16(u"系统托盘(&t)"));
-    f00->setObjectName(u"f00"_qs);
+    f00->setObjectName(u"f00"_s);
     M_lock = item(f00, u"M_lock", u"加锁/解锁");
     f01 = item(f00, u"f01", u"显示/隐藏");
     dd = f00->addSeparator();
-    dd->setObjectName(u"dd"_qs);
+    dd->setObjectName(u"dd"_s);
     F03 = item(f00, u"F03", kPickupOff);
     M_nannv = f00->addMenu(QString::fromUtf16(u"声源选择"));
-    M_nannv->setObjectName(u"M_nannv"_qs);
-    M_nannv->menuAction()->setObjectName(u"M_nannv"_qs);
+    M_nannv->setObjectName(u"M_nannv"_s);
+    M_nannv->menuAction()->setObjectName(u"M_nannv"_s);
     M_nansheng = item(M_nannv, u"M_nansheng", u"男声");
     M_nvsheng = item(M_nannv, u"M_nvsheng", u"女声");
     M_time = item(f00, u"M_time", u"定时设置");
@@ -70,15 +72,15 @@ QString TrayIcon::DateTimeSentence(const QDateTime &now, const SettingsRecord &s
     const QTime time = now.time();
     QString text;
     if (settings.dateAnnouncement)
-        text = QString::number(date.year()) + u"年"_qs + QString::number(date.month()) + u"月"_qs
-                + QString::number(date.day()) + u"日"_qs;
+        text = QString::number(date.year()) + u"年"_s + QString::number(date.month()) + u"月"_s
+            + QString::number(date.day()) + u"日"_s;
     if (settings.weekdayAnnouncement) {
         const int weekday = date.dayOfWeek(); // 1 Monday … 7 Sunday
-        text = settings.announcementGreeting + u"今天是"_qs + text + u"星期"_qs
-                + (weekday == 7 ? u"天"_qs : QString::number(weekday));
+        text = settings.announcementGreeting + u"今天是"_s + text + u"星期"_s
+            + (weekday == 7 ? u"天"_s : QString::number(weekday));
     }
-    text += u" 现在时间"_qs + QString::number(time.hour()) + u"点"_qs
-            + QString::number(time.minute()) + u"分"_qs;
+    text += u" 现在时间"_s + QString::number(time.hour()) + u"点"_s + QString::number(time.minute())
+        + u"分"_s;
     return text;
 }
 

@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 web1::web1(const QUrl &url, const QString &caption, bool map3d, const QString &programFolder,
            QWidget *parent)
     : QDialog(parent), m_url(url), m_caption(caption), m_map3d(map3d),
       m_programFolder(programFolder)
 {
-    setObjectName(u"web1"_qs);
+    setObjectName(u"web1"_s);
     setWindowTitle(caption);
     // The helper draws the page; this dialog only holds the program's modality while it runs.
     setAttribute(Qt::WA_DontShowOnScreen);
@@ -36,7 +38,7 @@ web1::~web1()
 
 QString web1::helperPath(const QString &programFolder)
 {
-    return QDir(programFolder).filePath(u"miroka-web"_qs);
+    return QDir(programFolder).filePath(u"miroka-web"_s);
 }
 
 bool web1::embedded(const QString &programFolder)
@@ -72,11 +74,11 @@ void web1::startHelper()
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
-    QStringList arguments{u"--caption="_qs + m_caption};
+    QStringList arguments {u"--caption="_s + m_caption};
     if (m_map3d)
-        arguments.append(u"--map"_qs);
+        arguments.append(u"--map"_s);
     // After "--" the address is never read as an option, whatever it starts with.
-    arguments << u"--"_qs << m_url.toString(QUrl::FullyEncoded);
+    arguments << u"--"_s << m_url.toString(QUrl::FullyEncoded);
     m_helper.start(helperPath(m_programFolder), arguments);
 }
 

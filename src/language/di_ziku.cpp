@@ -1,8 +1,8 @@
 #include "language/di_ziku.h"
 
-#include "app/windowhelpers.h"
-#include "language/lessontable.h"
+#include "core/lessontable.h"
 #include "platform/prompter.h"
+#include "widgets/windowhelpers.h"
 
 #include <QDir>
 #include <QEvent>
@@ -18,29 +18,30 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // What the editor shows and says.
-const QString kCaption = u"字库"_qs;
-const QString kFrameCaption = u"修改课文标题"_qs;
-const QString kTitleLabel = u"目录标题："_qs;
-const QString kContentLabel = u"内容："_qs;
-const QString kAddCaption = u"增加"_qs;
-const QString kEditCaption = u"修改"_qs;
-const QString kDeleteCaption = u"删除"_qs;
-const QString kSaveCaption = u"保 存"_qs;
-const QString kCloseCaption = u"关 闭"_qs;
-const QString kNewTitle = u"新建字库-"_qs;
-const QString kNothingSelected = u"请选择要删除的字库名称"_qs;
-const QString kNothingSelectedTitle = u"删除出错"_qs;
-const QString kReallyDelete = u"你真的要删除"_qs;
-const QString kReallyDeleteTitle = u"删除"_qs;
-const QString kEmptyEntryBefore = u"数据为空，禁止储存!---出错地址第"_qs;
-const QString kEmptyEntryAfter = u"行"_qs;
-const QString kSaved = u"OK!"_qs;
-const QString kSaveFailed = u"保存文件出错！如果下面方法解决不了，那就是取消文件夹的可读属性"_qs;
-const QString kSaveFailedTitle = u"保存文件出错！"_qs;
-
+const QString kCaption = u"字库"_s;
+const QString kFrameCaption = u"修改课文标题"_s;
+const QString kTitleLabel = u"目录标题："_s;
+const QString kContentLabel = u"内容："_s;
+const QString kAddCaption = u"增加"_s;
+const QString kEditCaption = u"修改"_s;
+const QString kDeleteCaption = u"删除"_s;
+const QString kSaveCaption = u"保 存"_s;
+const QString kCloseCaption = u"关 闭"_s;
+const QString kNewTitle = u"新建字库-"_s;
+const QString kNothingSelected = u"请选择要删除的字库名称"_s;
+const QString kNothingSelectedTitle = u"删除出错"_s;
+const QString kReallyDelete = u"你真的要删除"_s;
+const QString kReallyDeleteTitle = u"删除"_s;
+const QString kEmptyEntryBefore = u"数据为空，禁止储存!---出错地址第"_s;
+const QString kEmptyEntryAfter = u"行"_s;
+const QString kSaved = u"OK!"_s;
+const QString kSaveFailed = u"保存文件出错！如果下面方法解决不了，那就是取消文件夹的可读属性"_s;
+const QString kSaveFailedTitle = u"保存文件出错！"_s;
 
 QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -57,18 +58,18 @@ Di_ziku::Di_ziku(LessonTable &table, Prompter &prompter, const QString &userFold
     : QDialog(parent), m_table(table), m_prompter(prompter), m_userFolder(userFolder),
       m_saveErrorMessage(saveErrorMessage)
 {
-    setObjectName(u"Di_ziku"_qs);
+    setObjectName(u"Di_ziku"_s);
     setWindowTitle(kCaption);
 
     List1 = new QListWidget(this);
-    List1->setObjectName(u"List1"_qs);
+    List1->setObjectName(u"List1"_s);
     List1->setFixedWidth(180);
 
     auto *frame = new QGroupBox(kFrameCaption, this);
     Text0 = new QLineEdit(frame);
-    Text0->setObjectName(u"Text0"_qs);
+    Text0->setObjectName(u"Text0"_s);
     Text1 = new QPlainTextEdit(frame);
-    Text1->setObjectName(u"Text1"_qs);
+    Text1->setObjectName(u"Text1"_s);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setTabChangesFocus(true);
     Text1->installEventFilter(this);
@@ -78,11 +79,11 @@ Di_ziku::Di_ziku(LessonTable &table, Prompter &prompter, const QString &userFold
     frameLayout->addWidget(new QLabel(kContentLabel, frame));
     frameLayout->addWidget(Text1, 1);
 
-    Command1 = makeButton(u"Command1"_qs, kAddCaption, this);
-    Command2 = makeButton(u"Command2"_qs, kEditCaption, this);
-    Command3 = makeButton(u"Command3"_qs, kDeleteCaption, this);
-    OKButton = makeButton(u"OKButton"_qs, kSaveCaption, this);
-    CancelButton = makeButton(u"CancelButton"_qs, kCloseCaption, this);
+    Command1 = makeButton(u"Command1"_s, kAddCaption, this);
+    Command2 = makeButton(u"Command2"_s, kEditCaption, this);
+    Command3 = makeButton(u"Command3"_s, kDeleteCaption, this);
+    OKButton = makeButton(u"OKButton"_s, kSaveCaption, this);
+    CancelButton = makeButton(u"CancelButton"_s, kCloseCaption, this);
 
     auto *top = new QHBoxLayout;
     top->addWidget(List1);
@@ -119,7 +120,7 @@ Di_ziku::Di_ziku(LessonTable &table, Prompter &prompter, const QString &userFold
     connect(OKButton, &QPushButton::clicked, this, &Di_ziku::save);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    Timer1.setObjectName(u"Timer1"_qs);
+    Timer1.setObjectName(u"Timer1"_s);
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &Di_ziku::blink);
 
@@ -238,7 +239,7 @@ void Di_ziku::save()
     if (!SaveLessons(m_table, m_userFolder)) {
         const QString path
             = QDir::toNativeSeparators(QDir(m_userFolder).filePath(kLessonFileName.toString()));
-        m_prompter.message(m_saveErrorMessage + u"\r\n"_qs + kSaveFailed, kSaveFailedTitle + path,
+        m_prompter.message(m_saveErrorMessage + u"\r\n"_s + kSaveFailed, kSaveFailedTitle + path,
                            Prompter::Icon::Error);
         reject();
         return;

@@ -19,38 +19,38 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // What the editor shows and says.
-const QString kCaption = u"多音字管理"_qs;
-const QString kListLabel = u"多音字列表："_qs;
-const QString kDeleteCaption = u"删 除"_qs;
-const QString kEditCaption = u"修 改"_qs;
-const QString kAddCaption = u"增 加"_qs;
-const QString kClearCaption = u"清 空"_qs;
-const QString kEditFrame = u"增加/修改"_qs;
-const QString kCharacterFrame = u"多音字"_qs;
-const QString kReadingFrame = u"拼 音[hao3=hǎo]"_qs;
-const QString kReadingNote = u"字母+数字=拼音"_qs;
-const QString kAddReadingCaption = u"增加拼音"_qs;
-const QString kWordsFrame = u"词 语【多个词语请用[空格]分隔】 如：长沙 长江 擅长"_qs;
-const QString kWordsNote = u"量词请用*号表示，如：1只两只三只4只5只=*只"_qs;
-const QString kSaveCaption = u"保 存"_qs;
-const QString kCancelCaption = u"取 消"_qs;
-const QString kNotSyllableBefore = u"很抱歉！【"_qs;
-const QString kNotSyllableAfter = u"】不是中国汉字的拼音！"_qs;
-const QString kNotSyllableTitle = u"拼音输入错误："_qs;
-const QString kSeparatorInWords = u"你输入词语有错误！请检查……16=x"_qs;
-const QString kWordsWrong = u"你输入词语有错误！请检查……"_qs;
-const QString kWordsTitle = u"词语错误"_qs;
-const QString kNotAdded = u"数据未增加到列表，请先点【增加】在【保存】"_qs;
-const QString kNotAddedTitle = u"数据未增加到列表！"_qs;
-const QString kSaved = u"OK!"_qs;
+const QString kCaption = u"多音字管理"_s;
+const QString kListLabel = u"多音字列表："_s;
+const QString kDeleteCaption = u"删 除"_s;
+const QString kEditCaption = u"修 改"_s;
+const QString kAddCaption = u"增 加"_s;
+const QString kClearCaption = u"清 空"_s;
+const QString kEditFrame = u"增加/修改"_s;
+const QString kCharacterFrame = u"多音字"_s;
+const QString kReadingFrame = u"拼 音[hao3=hǎo]"_s;
+const QString kReadingNote = u"字母+数字=拼音"_s;
+const QString kAddReadingCaption = u"增加拼音"_s;
+const QString kWordsFrame = u"词 语【多个词语请用[空格]分隔】 如：长沙 长江 擅长"_s;
+const QString kWordsNote = u"量词请用*号表示，如：1只两只三只4只5只=*只"_s;
+const QString kSaveCaption = u"保 存"_s;
+const QString kCancelCaption = u"取 消"_s;
+const QString kNotSyllableBefore = u"很抱歉！【"_s;
+const QString kNotSyllableAfter = u"】不是中国汉字的拼音！"_s;
+const QString kNotSyllableTitle = u"拼音输入错误："_s;
+const QString kSeparatorInWords = u"你输入词语有错误！请检查……16=x"_s;
+const QString kWordsWrong = u"你输入词语有错误！请检查……"_s;
+const QString kWordsTitle = u"词语错误"_s;
+const QString kNotAdded = u"数据未增加到列表，请先点【增加】在【保存】"_s;
+const QString kNotAddedTitle = u"数据未增加到列表！"_s;
+const QString kSaved = u"OK!"_s;
 
 // The vowel rows of the reading box: no mark, then tones 1 to 4; columns a, o, e, i, u, ü.
-const QString kVowelRows[5]
-    = {u"aoeiuü"_qs, u"āōēīūǖ"_qs, u"áóéíúǘ"_qs, u"ǎǒěǐǔǚ"_qs, u"àòèìùǜ"_qs};
-
+const QString kVowelRows[5] = {u"aoeiuü"_s, u"āōēīūǖ"_s, u"áóéíúǘ"_s, u"ǎǒěǐǔǚ"_s, u"àòèìùǜ"_s};
 
 QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -67,22 +67,22 @@ Dia_duo::Dia_duo(const PinyinTable &table, Prompter &prompter, const QString &pr
     : QDialog(parent), m_table(table), m_prompter(prompter), m_programDir(programDir),
       m_saveErrorMessage(saveErrorMessage)
 {
-    setObjectName(u"Dia_duo"_qs);
+    setObjectName(u"Dia_duo"_s);
     setWindowTitle(kCaption);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
 
     List1 = new QListWidget(this);
-    List1->setObjectName(u"List1"_qs);
+    List1->setObjectName(u"List1"_s);
     duo_wan = new QLineEdit(this);
-    duo_wan->setObjectName(u"duo_wan"_qs);
-    cmd_del = makeButton(u"cmd_del"_qs, kDeleteCaption, this);
-    cmd_xg = makeButton(u"cmd_xg"_qs, kEditCaption, this);
-    cmd_add = makeButton(u"cmd_add"_qs, kAddCaption, this);
+    duo_wan->setObjectName(u"duo_wan"_s);
+    cmd_del = makeButton(u"cmd_del"_s, kDeleteCaption, this);
+    cmd_xg = makeButton(u"cmd_xg"_s, kEditCaption, this);
+    cmd_add = makeButton(u"cmd_add"_s, kAddCaption, this);
 
     auto *editFrame = new QGroupBox(kEditFrame, this);
     auto *characterFrame = new QGroupBox(kCharacterFrame, editFrame);
     duo_zi = new QLineEdit(characterFrame);
-    duo_zi->setObjectName(u"duo_zi"_qs);
+    duo_zi->setObjectName(u"duo_zi"_s);
     duo_zi->setMaxLength(1);
     duo_zi->setAlignment(Qt::AlignCenter);
     QFont big = duo_zi->font();
@@ -94,11 +94,11 @@ Dia_duo::Dia_duo(const PinyinTable &table, Prompter &prompter, const QString &pr
 
     auto *readingFrame = new QGroupBox(kReadingFrame, editFrame);
     duo_py = new QLineEdit(readingFrame);
-    duo_py->setObjectName(u"duo_py"_qs);
+    duo_py->setObjectName(u"duo_py"_s);
     QFont readingFont = duo_py->font();
     readingFont.setPointSize(16);
     duo_py->setFont(readingFont);
-    cmd_py = makeButton(u"cmd_py"_qs, kAddReadingCaption, readingFrame);
+    cmd_py = makeButton(u"cmd_py"_s, kAddReadingCaption, readingFrame);
     auto *readingLayout = new QVBoxLayout(readingFrame);
     readingLayout->addWidget(duo_py);
     readingLayout->addWidget(new QLabel(kReadingNote, readingFrame));
@@ -106,10 +106,10 @@ Dia_duo::Dia_duo(const PinyinTable &table, Prompter &prompter, const QString &pr
 
     auto *wordsFrame = new QGroupBox(kWordsFrame, editFrame);
     duo_ci = new QPlainTextEdit(wordsFrame);
-    duo_ci->setObjectName(u"duo_ci"_qs);
+    duo_ci->setObjectName(u"duo_ci"_s);
     duo_ci->setTabChangesFocus(true);
     auto *wordsNote = new QLabel(kWordsNote, wordsFrame);
-    wordsNote->setStyleSheet(u"color: #FF0000"_qs);
+    wordsNote->setStyleSheet(u"color: #FF0000"_s);
     auto *wordsLayout = new QVBoxLayout(wordsFrame);
     wordsLayout->addWidget(duo_ci);
     wordsLayout->addWidget(wordsNote);
@@ -119,8 +119,8 @@ Dia_duo::Dia_duo(const PinyinTable &table, Prompter &prompter, const QString &pr
     editLayout->addWidget(readingFrame, 0, 1);
     editLayout->addWidget(wordsFrame, 1, 0, 1, 2);
 
-    OKButton = makeButton(u"OKButton"_qs, kSaveCaption, this);
-    CancelButton = makeButton(u"CancelButton"_qs, kCancelCaption, this);
+    OKButton = makeButton(u"OKButton"_s, kSaveCaption, this);
+    CancelButton = makeButton(u"CancelButton"_s, kCancelCaption, this);
 
     auto *entryRow = new QHBoxLayout;
     entryRow->addWidget(cmd_del);
@@ -168,7 +168,7 @@ Dia_duo::Dia_duo(const PinyinTable &table, Prompter &prompter, const QString &pr
     connect(OKButton, &QPushButton::clicked, this, &Dia_duo::save);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    Timer1.setObjectName(u"Timer1"_qs);
+    Timer1.setObjectName(u"Timer1"_s);
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &Dia_duo::blink);
     setHint(Hint::AddReading);

@@ -12,6 +12,8 @@
 #include <QUuid>
 #include <QVariant>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // VB's Val: the leading number of a text, 0 when it has none.
@@ -120,37 +122,37 @@ bool Dictionary::write(const QString &path, const QList<CharacterRow> &character
     if (indexRows)
         *indexRows = 0;
     const QString connection
-        = u"miroka-dictionary-build-"_qs + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        = u"miroka-dictionary-build-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString failure;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, connection);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
         db.setDatabaseName(path);
         QSqlQuery q(db);
         auto run = [&](const QString &sql) {
             if (!failure.isEmpty())
                 return false;
             if (!q.exec(sql))
-                failure = sql + u": "_qs + q.lastError().text();
+                failure = sql + u": "_s + q.lastError().text();
             return failure.isEmpty();
         };
         if (!db.open())
-            failure = u"cannot create "_qs + path;
+            failure = u"cannot create "_s + path;
         // A throw-away file built in one go: no journal, no syncing until the end.
-        run(u"PRAGMA journal_mode = OFF"_qs);
-        run(u"PRAGMA synchronous = OFF"_qs);
+        run(u"PRAGMA journal_mode = OFF"_s);
+        run(u"PRAGMA synchronous = OFF"_s);
         run(u"CREATE TABLE zi (汉字 TEXT PRIMARY KEY, 部首 TEXT, 笔画 INTEGER, 繁体 TEXT, "
-            "五笔 TEXT)"_qs);
-        run(u"CREATE TABLE ci (词语 TEXT NOT NULL, 解释 TEXT)"_qs);
+            "五笔 TEXT)"_s);
+        run(u"CREATE TABLE ci (词语 TEXT NOT NULL, 解释 TEXT)"_s);
         // The words query orders by length, then table order: so does this key.
         run(u"CREATE TABLE ci_zi (zi TEXT NOT NULL, len INTEGER NOT NULL, ci INTEGER NOT NULL, "
-            "PRIMARY KEY (zi, len, ci)) WITHOUT ROWID"_qs);
+            "PRIMARY KEY (zi, len, ci)) WITHOUT ROWID"_s);
         if (failure.isEmpty() && !db.transaction())
             failure = db.lastError().text();
         QSqlQuery zi(db), ci(db), index(db);
         if (failure.isEmpty()
-            && !(zi.prepare(u"INSERT INTO zi VALUES (?, ?, ?, ?, ?)"_qs)
-                 && ci.prepare(u"INSERT INTO ci (rowid, 词语, 解释) VALUES (?, ?, ?)"_qs)
-                 && index.prepare(u"INSERT INTO ci_zi VALUES (?, ?, ?)"_qs)))
+            && !(zi.prepare(u"INSERT INTO zi VALUES (?, ?, ?, ?, ?)"_s)
+                 && ci.prepare(u"INSERT INTO ci (rowid, 词语, 解释) VALUES (?, ?, ?)"_s)
+                 && index.prepare(u"INSERT INTO ci_zi VALUES (?, ?, ?)"_s)))
             failure = db.lastError().text();
         for (qsizetype i = 0; failure.isEmpty() && i < characters.size(); ++i) {
             const CharacterRow &row = characters[i];
@@ -160,7 +162,7 @@ bool Dictionary::write(const QString &path, const QList<CharacterRow> &character
             zi.bindValue(3, row.details.traditional);
             zi.bindValue(4, row.details.wubi);
             if (!zi.exec())
-                failure = row.character + u": "_qs + zi.lastError().text();
+                failure = row.character + u": "_s + zi.lastError().text();
         }
         for (qsizetype i = 0; failure.isEmpty() && i < words.size(); ++i) {
             const qint64 rowid = i + 1;
@@ -168,7 +170,7 @@ bool Dictionary::write(const QString &path, const QList<CharacterRow> &character
             ci.bindValue(1, words[i].word);
             ci.bindValue(2, words[i].explanation);
             if (!ci.exec()) {
-                failure = words[i].word + u": "_qs + ci.lastError().text();
+                failure = words[i].word + u": "_s + ci.lastError().text();
                 break;
             }
             const QList<QStringView> letters = Gbk::characters(words[i].word);
@@ -182,17 +184,17 @@ bool Dictionary::write(const QString &path, const QList<CharacterRow> &character
                 index.bindValue(1, int(letters.size()));
                 index.bindValue(2, rowid);
                 if (!index.exec()) {
-                    failure = words[i].word + u": "_qs + index.lastError().text();
+                    failure = words[i].word + u": "_s + index.lastError().text();
                     break;
                 }
                 if (indexRows)
                     ++*indexRows;
             }
         }
-        run(u"CREATE INDEX zi_bihua ON zi (笔画)"_qs);
+        run(u"CREATE INDEX zi_bihua ON zi (笔画)"_s);
         if (failure.isEmpty() && !db.commit())
             failure = db.lastError().text();
-        run(u"VACUUM"_qs);
+        run(u"VACUUM"_s);
         zi = QSqlQuery();
         ci = QSqlQuery();
         index = QSqlQuery();
@@ -214,23 +216,23 @@ bool Dictionary::open(const QString &databaseFile)
     close();
     if (!QFile::exists(databaseFile))
         return false;
-    m_connection = u"miroka-dictionary-"_qs + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_connection = u"miroka-dictionary-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, m_connection);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
         db.setDatabaseName(databaseFile);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_qs);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         bool ok = db.isValid() && db.open();
         auto prepare = [&](std::unique_ptr<QSqlQuery> &query, const QString &sql) {
             query = std::make_unique<QSqlQuery>(db);
             query->setForwardOnly(true);
             ok = ok && query->prepare(sql);
         };
-        prepare(m_details, u"SELECT 部首, 笔画, 繁体, 五笔 FROM zi WHERE 汉字 = ?"_qs);
+        prepare(m_details, u"SELECT 部首, 笔画, 繁体, 五笔 FROM zi WHERE 汉字 = ?"_s);
         prepare(m_words,
                 u"SELECT ci.词语, ci.解释 FROM ci_zi JOIN ci ON ci.rowid = ci_zi.ci "
-                "WHERE ci_zi.zi = ? ORDER BY ci_zi.len, ci_zi.ci LIMIT ?"_qs);
-        prepare(m_count, u"SELECT count(*) FROM ci_zi WHERE zi = ?"_qs);
-        prepare(m_strokes, u"SELECT 汉字 FROM zi WHERE 笔画 = ? ORDER BY rowid"_qs);
+                "WHERE ci_zi.zi = ? ORDER BY ci_zi.len, ci_zi.ci LIMIT ?"_s);
+        prepare(m_count, u"SELECT count(*) FROM ci_zi WHERE zi = ?"_s);
+        prepare(m_strokes, u"SELECT 汉字 FROM zi WHERE 笔画 = ? ORDER BY rowid"_s);
         m_file = databaseFile;
         if (!ok) {
             close();
@@ -316,7 +318,7 @@ QList<FoundWord> Dictionary::findWordsByScan(QStringView text, int maxRows) cons
     query.setForwardOnly(true);
     QList<FoundWord> rows;
     if (query.prepare(u"SELECT 词语, 解释 FROM ci WHERE instr(词语, ?) > 0 "
-                      "ORDER BY length(词语), rowid LIMIT ?"_qs)) {
+                      "ORDER BY length(词语), rowid LIMIT ?"_s)) {
         query.bindValue(0, text.toString());
         query.bindValue(1, maxRows < 0 ? -1 : maxRows);
         if (query.exec()) {

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int kListHeight = 160;
 }
@@ -24,24 +26,24 @@ constexpr int kListHeight = 160;
 frm_cidian::frm_cidian(const Dictionary &dictionary, QWidget *parent)
     : QWidget(parent, Qt::Window), m_dictionary(dictionary), m_view(WordView::Kind::Window)
 {
-    setObjectName(u"frm_cidian"_qs);
+    setObjectName(u"frm_cidian"_s);
     setWindowTitle(kTitle.toString());
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     Text1 = new QLineEdit(this);
-    Text1->setObjectName(u"Text1"_qs);
+    Text1->setObjectName(u"Text1"_s);
     Text3 = new QLineEdit(initialCountText(), this);
-    Text3->setObjectName(u"Text3"_qs);
+    Text3->setObjectName(u"Text3"_s);
     Text3->setMaximumWidth(60);
     zidong_ci = new QCheckBox(kAutoPlay.toString(), this);
-    zidong_ci->setObjectName(u"zidong_ci"_qs);
+    zidong_ci->setObjectName(u"zidong_ci"_s);
     ciyu = new QLabel(this);
-    ciyu->setObjectName(u"ciyu"_qs);
+    ciyu->setObjectName(u"ciyu"_s);
     List1 = new QListWidget(this);
-    List1->setObjectName(u"List1"_qs);
+    List1->setObjectName(u"List1"_s);
     List1->setFixedHeight(kListHeight);
     Text2 = new QPlainTextEdit(this);
-    Text2->setObjectName(u"Text2"_qs);
+    Text2->setObjectName(u"Text2"_s);
     Text2->setReadOnly(true);
 
     auto *grid = new QGridLayout(this);
@@ -182,7 +184,7 @@ void frm_cidian::closeEvent(QCloseEvent *event)
 QString dictionaryMissingMessage()
 {
     return u"★数据文件不存在，或者被占用，请重新下载！\r\n\r\n"
-           "★如果是数据文件被占用，请关闭打开数据文件的程序在启动本程序！"_qs;
+           "★如果是数据文件被占用，请关闭打开数据文件的程序在启动本程序！"_s;
 }
 
 bool OpenDictionary(Dictionary &dictionary, const QString &programFolder,
@@ -195,7 +197,7 @@ bool OpenDictionary(Dictionary &dictionary, const QString &programFolder,
     if (!tempFolder.isValid()
         || !AssetContainer::ExtractContainer(container, tempFolder.path(), workingCopy,
                                              containerKey)) {
-        prompter.message(dictionaryMissingMessage(), programTitle + u"错误！"_qs,
+        prompter.message(dictionaryMissingMessage(), programTitle + u"错误！"_s,
                          Prompter::Icon::Error);
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 const HintColours::Cycle HintColours::kAdd {QColor(0x00C000), QColor(0xFF0000), QColor(0xFFFF00)};
 const HintColours::Cycle HintColours::kEdit {QColor(0x80FF80), QColor(0xFF0000), QColor(0xFFFF00)};
 const HintColours::Cycle HintColours::kSave {QColor(0xFF0000), QColor(0xFFFF00), QColor(0x80FF80)};
@@ -36,5 +38,5 @@ void HintColours::step(QPushButton *button, const Cycle &cycle)
     }
     if (!known)
         m_colours.append({button, colour});
-    button->setStyleSheet(u"background-color: %1"_qs.arg(colour.name()));
+    button->setStyleSheet(u"background-color: %1"_s.arg(colour.name()));
 }

@@ -1,5 +1,7 @@
 #include "language/numberwords.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool isAsciiDigit(QChar c)
@@ -24,13 +26,13 @@ std::optional<NumberReading> NumberWords(QStringView text)
     for (qsizetype i = first; i < length; ++i)
         value = value * 10 + (text[i].unicode() - u'0');
 
-    const QString ten = u"十"_qs;
-    const QString hundred = u"百"_qs;
+    const QString ten = u"十"_s;
+    const QString hundred = u"百"_s;
     if (value >= 100 && value <= 999) {
         const QChar d1 = text[0], d2 = text[1], d3 = text[2];
         QString words = d1 + hundred;
         if (d2 == u'0' && d3 != u'0')
-            words += u"零"_qs + d3;
+            words += u"零"_s + d3;
         else if (d2 != u'0')
             words += d2 + ten + (d3 == u'0' ? QString() : QString(d3));
         return NumberReading {words, 3};

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Generated tables are a few hundred kilobytes; anything far larger is not ours.
@@ -88,8 +90,8 @@ constexpr int kLevelOneLast = 0xD7F9;
 const QSet<QString> &plainNeutralSyllables()
 {
     static const QSet<QString> set
-        = {u"a"_qs,  u"ba"_qs, u"da"_qs,    u"huai"_qs, u"jia"_qs, u"la"_qs, u"ma"_qs,
-           u"na"_qs, u"pa"_qs, u"shang"_qs, u"wa"_qs,   u"ya"_qs,  u"zan"_qs};
+        = {u"a"_s,  u"ba"_s, u"da"_s,    u"huai"_s, u"jia"_s, u"la"_s, u"ma"_s,
+           u"na"_s, u"pa"_s, u"shang"_s, u"wa"_s,   u"ya"_s,  u"zan"_s};
     return set;
 }
 
@@ -104,14 +106,14 @@ const QString &PinyinTable::letterTableText()
 {
     static const QString text
         = u"Aa,A,Bb,B,Cc,C,Dd,D,Ee,E,Ff,F,Gg,G,Hh,H,Ii,I,Jj,J,Kk,K,Ll,L,Mm,M,"
-          "Nn,N,Oo,O,Pp,P,Qq,Q,Rr,R,Ss,S,Tt,T,Uu,U,Vv,V,Ww,W,Xx,X,Yy,Y,Zz,Z,"_qs;
+          "Nn,N,Oo,O,Pp,P,Qq,Q,Rr,R,Ss,S,Tt,T,Uu,U,Vv,V,Ww,W,Xx,X,Yy,Y,Zz,Z,"_s;
     return text;
 }
 
 const QString &PinyinTable::digitTableText()
 {
     static const QString text = u"0,líng,1１,yī,2,èr,3,sān,4,sì,5,wǔ,6,liù,7,qī,8,bā,9,jiǔ,+,jiā,-,"
-                                "jiǎn,×,chéng,÷,chú,.,diǎn,=,=,"_qs;
+                                "jiǎn,×,chéng,÷,chú,.,diǎn,=,=,"_s;
     return text;
 }
 

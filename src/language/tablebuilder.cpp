@@ -9,14 +9,16 @@
 #include <QSet>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The neutral syllables written with "ɑ" in place of "a".
 const QSet<QString> &alphaSyllables()
 {
     static const QSet<QString> set
-        = {u"a"_qs,  u"ba"_qs, u"bian"_qs, u"da"_qs,    u"huai"_qs, u"jia"_qs, u"la"_qs,
-           u"ma"_qs, u"na"_qs, u"pa"_qs,   u"shang"_qs, u"wa"_qs,   u"ya"_qs,  u"zan"_qs};
+        = {u"a"_s,  u"ba"_s, u"bian"_s, u"da"_s,    u"huai"_s, u"jia"_s, u"la"_s,
+           u"ma"_s, u"na"_s, u"pa"_s,   u"shang"_s, u"wa"_s,   u"ya"_s,  u"zan"_s};
     return set;
 }
 
@@ -102,7 +104,7 @@ std::optional<QString> TableBuilder::readUnihanFile(const QString &path)
     QByteArray bytes;
     if (path.endsWith(u".bz2")) {
         QProcess bzip2;
-        bzip2.start(u"bzip2"_qs, {u"-dc"_qs, path});
+        bzip2.start(u"bzip2"_s, {u"-dc"_s, path});
         if (!bzip2.waitForFinished(-1) || bzip2.exitStatus() != QProcess::NormalExit
             || bzip2.exitCode() != 0)
             return std::nullopt;

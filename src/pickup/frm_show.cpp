@@ -1,8 +1,8 @@
 #include "pickup/frm_show.h"
 
-#include "app/windowhelpers.h"
 #include "pickup/pickuplayout.h"
 #include "platform/prompter.h"
+#include "widgets/windowhelpers.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,8 +29,8 @@ QPixmap backgroundPicture()
     return picture;
 }
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &geometry,
-                  const QString &style, double points, bool bold)
+QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &geometry, const QString &style,
+                  double points, bool bold)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -46,39 +48,37 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &geometry,
 frm_show::frm_show(Prompter *prompter, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint), m_prompter(prompter)
 {
-    setObjectName(u"frm_show"_qs);
+    setObjectName(u"frm_show"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(u"#frm_show { background: #00FF00; }"_qs);
+    setStyleSheet(u"#frm_show { background: #00FF00; }"_s);
     KeepOnTop(this);
     setFixedSize(PickupLayout::kPopupSize);
 
     Image1 = new QLabel(this);
-    Image1->setObjectName(u"Image1"_qs);
+    Image1->setObjectName(u"Image1"_s);
     Image1->setGeometry(rect());
     Image1->setScaledContents(true);
     Image1->setPixmap(backgroundPicture());
 
-    const QString plain = u"background: transparent;"_qs;
-    zi = makeLabel(this, u"zi"_qs, QRect(6, 6, 70, 70),
-                   u"color: #FF0000; background: rgba(255, 255, 255, 40);"_qs, 36, true);
+    const QString plain = u"background: transparent;"_s;
+    zi = makeLabel(this, u"zi"_s, QRect(6, 6, 70, 70),
+                   u"color: #FF0000; background: rgba(255, 255, 255, 40);"_s, 36, true);
     zi->setAlignment(Qt::AlignCenter);
     zi->setMouseTracking(true);
-    py = makeLabel(this, u"py"_qs, QRect(84, 4, 168, 22), u"color: #FFFF00;"_qs + plain, 10.5,
-                   true);
-    Label2 = makeLabel(this, u"Label2"_qs, QRect(256, 4, 62, 20), u"color: #FF0000;"_qs + plain,
-                       9, true);
+    py = makeLabel(this, u"py"_s, QRect(84, 4, 168, 22), u"color: #FFFF00;"_s + plain, 10.5, true);
+    Label2 = makeLabel(this, u"Label2"_s, QRect(256, 4, 62, 20), u"color: #FF0000;"_s + plain, 9,
+                       true);
     Label2->setText(kLabel2.toString());
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ci = makeLabel(this, u"ci"_qs, QRect(84, 28, 234, 46), u"color: #FFFFFF;"_qs + plain, 10.5,
+    ci = makeLabel(this, u"ci"_s, QRect(84, 28, 234, 46), u"color: #FFFFFF;"_s + plain, 10.5,
                    false);
     ci->setWordWrap(true);
     ci->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ci->setToolTip(kCiTip.toString());
-    ju = makeLabel(this, u"ju"_qs, QRect(6, 78, 252, 20), u"color: #FFFFFF;"_qs + plain, 9,
-                   false);
+    ju = makeLabel(this, u"ju"_s, QRect(6, 78, 252, 20), u"color: #FFFFFF;"_s + plain, 9, false);
     ju->setToolTip(kJuTip.toString());
-    Label1 = makeLabel(this, u"Label1"_qs, QRect(262, 78, 56, 20), u"color: #0000FF;"_qs + plain,
-                       9, true);
+    Label1 = makeLabel(this, u"Label1"_s, QRect(262, 78, 56, 20), u"color: #0000FF;"_s + plain, 9,
+                       true);
     Label1->setText(kLabel1.toString());
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

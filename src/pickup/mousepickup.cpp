@@ -1,10 +1,10 @@
 #include "pickup/mousepickup.h"
 
-#include "app/runstate.h"
-#include "app/windowhelpers.h"
+#include "core/runstate.h"
 #include "pickup/frm_show.h"
 #include "pickup/pickuplayout.h"
 #include "platform/atspipickupsource.h"
+#include "widgets/windowhelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,14 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-
 #include <exception>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 // Errors inside one step of a pickup are dropped one by one; the rest of the event still runs.
-template<typename F>
-void guarded(F &&step)
+template<typename F> void guarded(F &&step)
 {
     try {
         step();
@@ -219,7 +219,7 @@ void MousePickup::Check_QUCIChanged(bool ticked)
     if (m_F03)
         m_F03->setText(m_switches.F03Caption());
     if (m_check)
-        m_check->setStyleSheet(u"QCheckBox { background-color: %1; }"_qs.arg(change.background));
+        m_check->setStyleSheet(u"QCheckBox { background-color: %1; }"_s.arg(change.background));
 }
 
 void MousePickup::F03Click()
@@ -266,7 +266,7 @@ void MousePickup::Timer11Tick()
 void MousePickup::setText1Background(const QString &colour)
 {
     if (m_text1)
-        m_text1->setStyleSheet(u"QLineEdit { background-color: %1; }"_qs.arg(colour));
+        m_text1->setStyleSheet(u"QLineEdit { background-color: %1; }"_s.arg(colour));
 }
 
 void MousePickup::speak(const QString &text)

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 PrivateTempFolder::PrivateTempFolder(const QString &base)
 {
     const QString parent = base.isEmpty() ? QDir::tempPath() : base;
     // mkdtemp makes the folder with mode 0700 and a name no one can predict, and fails rather
     // than reuse anything that is already there.
-    QByteArray pattern = QFile::encodeName(QDir(parent).filePath(u"miroka-XXXXXX"_qs));
+    QByteArray pattern = QFile::encodeName(QDir(parent).filePath(u"miroka-XXXXXX"_s));
     if (!::mkdtemp(pattern.data()))
         return;
     const QString made = QFile::decodeName(pattern);
@@ -30,8 +32,8 @@ PrivateTempFolder::~PrivateTempFolder()
 
 QString PrivateTempFolder::filePath(const QString &name) const
 {
-    if (m_path.isEmpty() || name.isEmpty() || name.contains(u'/') || name == u"."_qs
-        || name == u".."_qs)
+    if (m_path.isEmpty() || name.isEmpty() || name.contains(u'/') || name == u"."_s
+        || name == u".."_s)
         return QString();
     return QDir(m_path).filePath(name);
 }

@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QMessageBox::Icon toQt(Prompter::Icon icon)
@@ -42,7 +44,7 @@ QString QtPrompter::titleOr(const QString &title) const
 QString QtPrompter::displayText(const QString &text)
 {
     QString shown = text;
-    shown.replace(u"\r\n"_qs, u"\n"_qs);
+    shown.replace(u"\r\n"_s, u"\n"_s);
     shown.replace(u'\r', u'\n');
     return shown;
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 // The desktop entry format quotes an argument in double quotes and escapes ", `, $ and \ inside
 // them; then the whole value escapes \ once more as a string value.
 QString Autostart::commandFor(const QString &executable, const QString &argument)
@@ -14,7 +16,7 @@ QString Autostart::commandFor(const QString &executable, const QString &argument
             quoted += u'\\';
         quoted += c;
     }
-    return u"\""_qs + quoted + u"\" "_qs + argument;
+    return u"\""_s + quoted + u"\" "_s + argument;
 }
 
 namespace {
@@ -24,13 +26,13 @@ QString escapeValue(const QString &value)
     QString out;
     for (QChar c : value) {
         if (c == u'\\')
-            out += u"\\\\"_qs;
+            out += u"\\\\"_s;
         else if (c == u'\n')
-            out += u"\\n"_qs;
+            out += u"\\n"_s;
         else if (c == u'\r')
-            out += u"\\r"_qs;
+            out += u"\\r"_s;
         else if (c == u'\t')
-            out += u"\\t"_qs;
+            out += u"\\t"_s;
         else
             out += c;
     }
@@ -77,12 +79,12 @@ QString XdgAutostart::userConfigFolder()
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return xdg;
-    return QDir::home().filePath(u".config"_qs);
+    return QDir::home().filePath(u".config"_s);
 }
 
 QString XdgAutostart::filePath() const
 {
-    return QDir(m_configFolder).filePath(u"autostart/"_qs + m_name + u".desktop"_qs);
+    return QDir(m_configFolder).filePath(u"autostart/"_s + m_name + u".desktop"_s);
 }
 
 std::optional<QString> XdgAutostart::read()
@@ -113,9 +115,9 @@ bool XdgAutostart::write(const QString &command)
         return false;
     const QString text = u"[Desktop Entry]\n"
                          u"Type=Application\n"
-                         u"Name="_qs
-        + escapeValue(m_name) + u"\nExec="_qs + escapeValue(command)
-        + u"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n"_qs;
+                         u"Name="_s
+        + escapeValue(m_name) + u"\nExec="_s + escapeValue(command)
+        + u"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n"_s;
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;

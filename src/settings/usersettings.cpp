@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 SettingsRecord SettingsRecord::defaults()
 {
     SettingsRecord r;
@@ -15,10 +17,10 @@ SettingsRecord SettingsRecord::defaults()
     r.familiarColour = 893468;
     r.readColour = 16711680;
     r.currentColour = 255;
-    r.readingBackground = u"0"_qs;
-    r.practiceBackground = u"0"_qs;
-    r.quizBackground = u"0"_qs;
-    r.arithmeticBackground = u"0"_qs;
+    r.readingBackground = u"0"_s;
+    r.practiceBackground = u"0"_s;
+    r.quizBackground = u"0"_s;
+    r.arithmeticBackground = u"0"_s;
     r.weekdayAnnouncement = true;
     r.dateAnnouncement = false;
     r.hourlyOnly = true;
@@ -31,10 +33,10 @@ SettingsRecord SettingsRecord::defaults()
     r.timeFunctionsOff = false;
     r.alarmSound = QString();
     r.pickupInterval = 4;
-    r.fontSlots = {u"宋体"_qs, u"Comic Sans MS"_qs, u"Century Gothic"_qs,
-                   u"宋体"_qs, u"楷体_GB2312"_qs,   u"黑体"_qs};
+    r.fontSlots = {u"宋体"_s, u"Comic Sans MS"_s, u"Century Gothic"_s,
+                   u"宋体"_s, u"楷体_GB2312"_s,   u"黑体"_s};
     r.announcementBeep = true;
-    r.skinFile = u"china.she"_qs;
+    r.skinFile = u"china.she"_s;
     return r;
 }
 
@@ -54,17 +56,17 @@ QString withoutSpaces(QStringView text)
 // Numbers are stored with a space before a non-negative value and one after every value.
 QString writtenNumber(qint64 value)
 {
-    return (value < 0 ? QString() : u" "_qs) + QString::number(value) + u' ';
+    return (value < 0 ? QString() : u" "_s) + QString::number(value) + u' ';
 }
 
 QString writtenDecimal(double value)
 {
-    return (value < 0 ? QString() : u" "_qs) + QString::number(value, 'g', 15) + u' ';
+    return (value < 0 ? QString() : u" "_s) + QString::number(value, 'g', 15) + u' ';
 }
 
 QString writtenBool(bool value)
 {
-    return value ? u"True"_qs : u"False"_qs;
+    return value ? u"True"_s : u"False"_s;
 }
 
 std::optional<qint64> parseWhole(QStringView text)
@@ -149,7 +151,7 @@ double leadingNumber(QStringView text)
 
 QString filePath(const QString &userFolder, const QString &userName)
 {
-    return QFileInfo(userFolder + u'/' + userName + u".dat"_qs).filePath();
+    return QFileInfo(userFolder + u'/' + userName + u".dat"_s).filePath();
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The hanzi-writer data's box: 1024 units, y pointing up with the baseline of the em box at 900.
@@ -144,8 +146,8 @@ std::optional<CharacterStrokes> CharacterStrokes::fromJson(QByteArrayView json)
     const QJsonDocument doc = QJsonDocument::fromJson(json.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
-    const QJsonArray strokes = doc.object().value(u"strokes"_qs).toArray();
-    const QJsonArray medians = doc.object().value(u"medians"_qs).toArray();
+    const QJsonArray strokes = doc.object().value(u"strokes"_s).toArray();
+    const QJsonArray medians = doc.object().value(u"medians"_s).toArray();
     if (strokes.isEmpty() || strokes.size() != medians.size())
         return std::nullopt;
     CharacterStrokes result;
@@ -171,7 +173,7 @@ std::optional<CharacterStrokes> CharacterStrokes::fromJson(QByteArrayView json)
 
 AnimationView::AnimationView(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(u"Flash"_qs);
+    setObjectName(u"Flash"_s);
     m_frameTimer.setInterval(kFrameMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &AnimationView::onFrame);
 }
@@ -305,6 +307,6 @@ void ShowCharacterAnimation(const QString &character, AnimationView *view,
     view->clear();
     if (!tempFolder.isValid() || !QFileInfo::exists(container))
         return;
-    if (AssetContainer::ExtractContainer(container, tempFolder.path(), u"pp"_qs, containerKey))
-        view->setMovie(tempFolder.filePath(u"pp"_qs));
+    if (AssetContainer::ExtractContainer(container, tempFolder.path(), u"pp"_s, containerKey))
+        view->setMovie(tempFolder.filePath(u"pp"_s));
 }

@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace AssetContainer {
 
 namespace {
@@ -160,7 +162,7 @@ bool ExtractContainer(const QString &containerPath, const QString &folder,
 
 QString animationFolder(const QString &programFolder)
 {
-    return QDir(programFolder).filePath(u"61524903/c9a4e1f07b3d26a8e5f0b7c3a1d9e462"_qs);
+    return QDir(programFolder).filePath(u"61524903/c9a4e1f07b3d26a8e5f0b7c3a1d9e462"_s);
 }
 
 QString animationContainerPath(const QString &programFolder, QStringView character)

@@ -1,12 +1,12 @@
 #include "users/frmlogin.h"
 
-#include "app/runstate.h"
-#include "app/windowhelpers.h"
+#include "core/runstate.h"
 #include "platform/prompter.h"
 #include "text/textfile.h"
 #include "users/loginrules.h"
 #include "users/usernames.h"
 #include "users/userstore.h"
+#include "widgets/windowhelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -47,8 +49,8 @@ frmLogin::frmLogin(RunState &state, Prompter &prompter, QString programFolder, i
     : QDialog(parent), m_state(state), m_prompter(prompter),
       m_programFolder(std::move(programFolder))
 {
-    setObjectName(u"frmLogin"_qs);
-    setStyleSheet(u"frmLogin { background: #C0FFC0; }"_qs);
+    setObjectName(u"frmLogin"_s);
+    setStyleSheet(u"frmLogin { background: #C0FFC0; }"_s);
     setFixedSize(kWindowSize);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -58,7 +60,7 @@ frmLogin::frmLogin(RunState &state, Prompter &prompter, QString programFolder, i
     Label2 = new QLabel(t(kListTitle), m_content);
     Label2->setGeometry(10, 6, 130, 18);
     List1 = new QListWidget(m_content);
-    List1->setObjectName(u"List1"_qs);
+    List1->setObjectName(u"List1"_s);
     List1->setGeometry(10, 26, 130, 120);
 
     Label1 = new QLabel(t(kProtectHint), m_content);
@@ -66,13 +68,13 @@ frmLogin::frmLogin(RunState &state, Prompter &prompter, QString programFolder, i
     lblLabels[0] = new QLabel(t(kNameLabel), m_content);
     lblLabels[0]->setGeometry(150, 32, 62, 22);
     txt_user = new QLineEdit(m_content);
-    txt_user->setObjectName(u"txt_user"_qs);
+    txt_user->setObjectName(u"txt_user"_s);
     txt_user->setGeometry(212, 32, 98, 22);
     lblLabels[0]->setBuddy(txt_user);
     lblLabels[1] = new QLabel(t(kPasswordLabel), m_content);
     lblLabels[1]->setGeometry(150, 60, 62, 22);
     txt_Pass = new QLineEdit(m_content);
-    txt_Pass->setObjectName(u"txt_Pass"_qs);
+    txt_Pass->setObjectName(u"txt_Pass"_s);
     txt_Pass->setGeometry(212, 60, 98, 22);
     txt_Pass->setEchoMode(QLineEdit::Password);
     lblLabels[1]->setBuddy(txt_Pass);
@@ -91,12 +93,12 @@ frmLogin::frmLogin(RunState &state, Prompter &prompter, QString programFolder, i
     xs_msg = new QLabel(t(kDefaultHint), m_content);
     xs_msg->setGeometry(10, 154, 300, 20);
     xs_msg->setFont(bold);
-    xs_msg->setStyleSheet(u"color: #FF00FF;"_qs);
+    xs_msg->setStyleSheet(u"color: #FF00FF;"_s);
 
     Frame1 = new QFrame(this);
-    Frame1->setObjectName(u"Frame1"_qs);
+    Frame1->setObjectName(u"Frame1"_s);
     Frame1->setGeometry(rect());
-    Frame1->setStyleSheet(u"#Frame1 { background: #C0FFC0; }"_qs);
+    Frame1->setStyleSheet(u"#Frame1 { background: #C0FFC0; }"_s);
     Ti = new QLabel(t(kOverlayText), Frame1);
     Ti->setGeometry(Frame1->rect());
     Ti->setAlignment(Qt::AlignCenter);
@@ -146,7 +148,7 @@ void frmLogin::load()
     setPasswordEnabled(false);
     m_state.fullScreen = false;
     SetProgramIcon(this);
-    setWindowTitle(u"登录-"_qs + RunState::programTitle() + u" v"_qs + RunState::version());
+    setWindowTitle(u"登录-"_s + RunState::programTitle() + u" v"_s + RunState::version());
     QDir().mkpath(UserTable::userFolderPath(m_programFolder));
     LoadUserList();
     Frame1->show();
@@ -181,7 +183,7 @@ void frmLogin::endOverlay()
 void frmLogin::setPasswordEnabled(bool enabled)
 {
     txt_Pass->setEnabled(enabled);
-    txt_Pass->setStyleSheet(enabled ? u"background: #FFFFFF;"_qs : u"background: #CCCCCC;"_qs);
+    txt_Pass->setStyleSheet(enabled ? u"background: #FFFFFF;"_s : u"background: #CCCCCC;"_s);
     if (!enabled)
         txt_Pass->clear();
 }

@@ -2,6 +2,8 @@
 
 #include "users/usernames.h"
 
+using namespace Qt::StringLiterals;
+
 namespace LoginRules {
 
 LoginDecision decide(const UserTable &users, const QString &name, const QString &password)
@@ -24,8 +26,8 @@ LoginDecision decide(const UserTable &users, const QString &name, const QString 
 
 QString tableFullMessage()
 {
-    return u"对不起！只能存储"_qs + QString::number(UserTable::kCapacity) + u"个用户！\r"_qs
-        + u"请删除不经常使用的用户释放硬盘空间！"_qs;
+    return u"对不起！只能存储"_s + QString::number(UserTable::kCapacity) + u"个用户！\r"_s
+        + u"请删除不经常使用的用户释放硬盘空间！"_s;
 }
 
 } // namespace LoginRules

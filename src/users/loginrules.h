@@ -1,6 +1,6 @@
 #pragma once
 
-#include "users/usertable.h"
+#include "core/usertable.h"
 
 // The decision of LogIn for a name and password already trimmed, without any window.
 struct LoginDecision

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 namespace UserNames {
 
 // One folder name on Linux file systems is at most 255 bytes.
@@ -24,7 +26,7 @@ bool isSafe(const QString &name)
 
 QString folderOf(const QString &programFolder, const QString &name)
 {
-    return QDir(programFolder).filePath(u"user/"_qs + name);
+    return QDir(programFolder).filePath(u"user/"_s + name);
 }
 
 } // namespace UserNames

@@ -1,21 +1,23 @@
 #include "users/userstore.h"
 
+#include "core/usertable.h"
 #include "platform/prompter.h"
 #include "users/usernames.h"
-#include "users/usertable.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 namespace UserStore {
 
 bool copyTemplateLibrary(const QString &programFolder, const QString &userFolder)
 {
-    const QString target = QDir(userFolder).filePath(u"hanzi.txt"_qs);
+    const QString target = QDir(userFolder).filePath(u"hanzi.txt"_s);
     // QFile::copy writes a temporary file and renames it, so a half copy is never left behind.
-    return QFile::copy(QDir(programFolder).filePath(u"xuehanzi.jpg"_qs), target);
+    return QFile::copy(QDir(programFolder).filePath(u"xuehanzi.jpg"_s), target);
 }
 
 bool createUserFolder(const QString &programFolder, const QString &name)
@@ -54,8 +56,8 @@ void RemoveSelf(UserTable &users, int index, const QString &programFolder, Promp
 {
     RemoveUser(users, index, programFolder);
     if (!users.save(programFolder))
-        prompter.message(u"文件夹"_qs + QDir::toNativeSeparators(programFolder)
-                         + u"/user/ 不存在"_qs);
+        prompter.message(u"文件夹"_s + QDir::toNativeSeparators(programFolder)
+                         + u"/user/ 不存在"_s);
     restart();
 }
 

@@ -3,7 +3,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/web1.h"
-#include "app/runstate.h"
+#include "core/runstate.h"
 #include "doubles/fakebrowser.h"
 #include "doubles/fakeclock.h"
 #include "doubles/fakeconnectivity.h"
@@ -16,11 +16,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // A main window with its frame over a temporary program folder, and the doubles it uses.
 struct FrameFixture
 {
     QTemporaryDir dir;
-    QString program = dir.filePath(u"program"_qs);
+    QString program = dir.filePath(u"program"_s);
     RunState state;
     ScriptedPrompter prompter;
     FakeClock clock;
@@ -32,10 +34,10 @@ struct FrameFixture
 
     FrameFixture()
     {
-        QDir().mkpath(program + u"/user/乖宝贝"_qs);
-        QDir().mkpath(program + u"/pic"_qs);
-        state.users.append({u"乖宝贝"_qs, QString()});
-        state.userFolder = program + u"/user/乖宝贝"_qs;
+        QDir().mkpath(program + u"/user/乖宝贝"_s);
+        QDir().mkpath(program + u"/pic"_s);
+        state.users.append({u"乖宝贝"_s, QString()});
+        state.userFolder = program + u"/user/乖宝贝"_s;
         state.settings = SettingsRecord::defaults();
         state.exitAllowed = true;
         Services services;

@@ -2,7 +2,7 @@
 #include "app/fontaliases.h"
 #include "app/learningarea.h"
 #include "app/lessonstepper.h"
-#include "app/runstate.h"
+#include "core/runstate.h"
 #include "doubles/fakesoundoutput.h"
 #include "doubles/scriptedprompter.h"
 #include "language/dictionary.h"
@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A program folder's tables with the characters the lessons below use, in the generator's
@@ -33,10 +35,16 @@ namespace {
 bool writeTables(const QString &programDir, QStringList *allReadings)
 {
     return writeTablesFixture(programDir,
-                              {{u"人"_qs, u"rén"_qs}, {u"之"_qs, u"zhī"_qs}, {u"初"_qs, u"chū"_qs},
-                               {u"性"_qs, u"xìng"_qs}, {u"本"_qs, u"běn"_qs}, {u"善"_qs, u"shàn"_qs},
-                               {u"和"_qs, u"hé"_qs}, {u"行"_qs, u"xíng"_qs}, {u"大"_qs, u"dà"_qs}},
-                              {u"hè:和"_qs, u"háng:行"_qs, u"huó:和"_qs, u"hàng:行"_qs, u"huò:和"_qs},
+                              {{u"人"_s, u"rén"_s},
+                               {u"之"_s, u"zhī"_s},
+                               {u"初"_s, u"chū"_s},
+                               {u"性"_s, u"xìng"_s},
+                               {u"本"_s, u"běn"_s},
+                               {u"善"_s, u"shàn"_s},
+                               {u"和"_s, u"hé"_s},
+                               {u"行"_s, u"xíng"_s},
+                               {u"大"_s, u"dà"_s}},
+                              {u"hè:和"_s, u"háng:行"_s, u"huó:和"_s, u"hàng:行"_s, u"huò:和"_s},
                               allReadings);
 }
 
@@ -57,10 +65,10 @@ class TestLearningArea : public QObject
         explicit Rig(TestLearningArea &t) : store(t.m_program.path(), output)
         {
             state.settings = SettingsRecord::defaults();
-            state.lessons[0] = {u"三字经"_qs, u"人之初，性本善。"_qs};
-            state.lessons[1] = {u"四字"_qs, u"人之初性"_qs};
-            state.lessons[2] = {u"逗号"_qs, u"人,之"_qs};
-            state.lessons[3] = {u"一字"_qs, u"大"_qs};
+            state.lessons[0] = {u"三字经"_s, u"人之初，性本善。"_s};
+            state.lessons[1] = {u"四字"_s, u"人之初性"_s};
+            state.lessons[2] = {u"逗号"_s, u"人,之"_s};
+            state.lessons[3] = {u"一字"_s, u"大"_s};
             LearningArea::Deps deps;
             deps.state = &state;
             deps.prompter = &prompter;
@@ -79,14 +87,14 @@ class TestLearningArea : public QObject
         QStringList heard(const TestLearningArea &t) const
         {
             QStringList readings;
-            for (const auto &call : output.callsOf(u"syllable"_qs))
-                readings.append(t.m_readingOfFile.value(call.path, u"?"_qs));
+            for (const auto &call : output.callsOf(u"syllable"_s))
+                readings.append(t.m_readingOfFile.value(call.path, u"?"_s));
             return readings;
         }
         QList<qint64> heardAt() const
         {
             QList<qint64> at;
-            for (const auto &call : output.callsOf(u"syllable"_qs))
+            for (const auto &call : output.callsOf(u"syllable"_s))
                 at.append(call.atMs);
             return at;
         }
@@ -120,11 +128,11 @@ private Q_SLOTS:
         for (const QString &reading : std::as_const(readings)) {
             for (bool female : {false, true}) {
                 const QString path
-                        = SoundLibrary::filePath(m_program.path(), SoundKey(reading), female);
+                    = SoundLibrary::filePath(m_program.path(), SoundKey(reading), female);
                 QVERIFY(QDir().mkpath(QFileInfo(path).path()));
                 QFile f(path);
                 QVERIFY(f.open(QIODevice::WriteOnly));
-                m_readingOfFile.insert(path, female ? reading + u"/女"_qs : reading);
+                m_readingOfFile.insert(path, female ? reading + u"/女"_s : reading);
             }
         }
     }
@@ -132,13 +140,13 @@ private Q_SLOTS:
     void lessonListHoldsTitlesThenStrokeCounts()
     {
         LessonTable table;
-        table[0] = {u"甲"_qs, u"一"_qs};
-        table[1] = {u"乙"_qs, u"二"_qs};
-        table[3] = {u"丁"_qs, u"四"_qs}; // after an empty entry: not listed
+        table[0] = {u"甲"_s, u"一"_s};
+        table[1] = {u"乙"_s, u"二"_s};
+        table[3] = {u"丁"_s, u"四"_s}; // after an empty entry: not listed
         const QStringList list = LessonStepper::lessonListEntries(table);
         QCOMPARE(list.size(), 32);
-        QCOMPARE(list.mid(0, 3), (QStringList {u"甲"_qs, u"乙"_qs, u"1画的汉字"_qs}));
-        QCOMPARE(list.last(), u"30画的汉字"_qs);
+        QCOMPARE(list.mid(0, 3), (QStringList {u"甲"_s, u"乙"_s, u"1画的汉字"_s}));
+        QCOMPARE(list.last(), u"30画的汉字"_s);
     }
 
     void strip_data()
@@ -148,15 +156,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("counter");
-        const QString text = u"天地玄黄宇宙洪荒日月盈昃辰宿列张"_qs;
-        QTest::newRow("first") << text << 1 << QString() << text.mid(1) << u"1/16"_qs;
-        QTest::newRow("third of 人之初") << u"人之初，性本善。"_qs << 3 << u"人之"_qs
-                                        << u"，性本善。"_qs << u"3/8"_qs;
-        QTest::newRow("tenth: all nine before") << text << 10 << text.left(9) << text.mid(10)
-                                               << u"10/16"_qs;
-        QTest::newRow("twelfth: nine before") << text << 12 << text.mid(2, 9) << text.mid(12)
-                                             << u"12/16"_qs;
-        QTest::newRow("last") << text << 16 << text.mid(6, 9) << QString() << u"16/16"_qs;
+        const QString text = u"天地玄黄宇宙洪荒日月盈昃辰宿列张"_s;
+        QTest::newRow("first") << text << 1 << QString() << text.mid(1) << u"1/16"_s;
+        QTest::newRow("third of 人之初")
+            << u"人之初，性本善。"_s << 3 << u"人之"_s << u"，性本善。"_s << u"3/8"_s;
+        QTest::newRow("tenth: all nine before")
+            << text << 10 << text.left(9) << text.mid(10) << u"10/16"_s;
+        QTest::newRow("twelfth: nine before")
+            << text << 12 << text.mid(2, 9) << text.mid(12) << u"12/16"_s;
+        QTest::newRow("last") << text << 16 << text.mid(6, 9) << QString() << u"16/16"_s;
     }
     void strip()
     {
@@ -172,11 +180,11 @@ private Q_SLOTS:
     void editorSaveListsOnlyTheSavedTitlesAndShowsTheLast()
     {
         Rig rig(*this);
-        rig.state.lessons[1] = {u"数字"_qs, u"一二三"_qs};
-        rig.area->RebuildLessonList({rig.state.lessons[0].title, u"数字"_qs});
+        rig.state.lessons[1] = {u"数字"_s, u"一二三"_s};
+        rig.area->RebuildLessonList({rig.state.lessons[0].title, u"数字"_s});
         QCOMPARE(rig.area->Com_ziku->count(), 2);
-        QCOMPARE(rig.area->Com_ziku->currentText(), u"数字"_qs);
-        QCOMPARE(rig.area->zi_xs->text(), u"一"_qs);
+        QCOMPARE(rig.area->Com_ziku->currentText(), u"数字"_s);
+        QCOMPARE(rig.area->zi_xs->text(), u"一"_s);
     }
 
     void startStateAndLessonIndexBeyondTheList()
@@ -184,24 +192,24 @@ private Q_SLOTS:
         Rig rig(*this);
         rig.state.settings.defaultLibrary = 200;
         rig.area->SelectDefaultLesson();
-        QCOMPARE(rig.area->py_xs->text(), u"Miroka v2.1.652"_qs);
+        QCOMPARE(rig.area->py_xs->text(), u"Miroka v2.1.652"_s);
         QVERIFY(rig.area->zi_xs->text().isEmpty());
         QCOMPARE(rig.area->position(), 0);
         // The settings' lesson is chosen at start and shows its first character, silently.
         rig.state.settings.defaultLibrary = 1;
         rig.area->SelectDefaultLesson();
-        QCOMPARE(rig.area->py_xs->text(), u"四字"_qs);
-        QCOMPARE(rig.area->zi_xs->text(), u"人"_qs);
+        QCOMPARE(rig.area->py_xs->text(), u"四字"_s);
+        QCOMPARE(rig.area->zi_xs->text(), u"人"_s);
         QVERIFY(rig.output.calls.isEmpty());
     }
 
     void strokeCountEntryShowsItsTextAndNoCharacter()
     {
         Rig rig(*this);
-        const int index = rig.area->Com_ziku->findText(u"5画的汉字"_qs);
+        const int index = rig.area->Com_ziku->findText(u"5画的汉字"_s);
         QVERIFY(index > 0);
         rig.choose(index);
-        QCOMPARE(rig.area->py_xs->text(), u"5画的汉字"_qs);
+        QCOMPARE(rig.area->py_xs->text(), u"5画的汉字"_s);
         QVERIFY(rig.area->zi_xs->text().isEmpty());
     }
 
@@ -210,37 +218,37 @@ private Q_SLOTS:
         Rig rig(*this);
         rig.choose(0);
         LearningArea &a = *rig.area;
-        QCOMPARE(a.py_xs->text(), u"三字经"_qs);
-        QCOMPARE(a.zi_xs->text(), u"人"_qs);
-        QCOMPARE(a.lab_cyR->text(), u"人之初，性本善。"_qs);
+        QCOMPARE(a.py_xs->text(), u"三字经"_s);
+        QCOMPARE(a.zi_xs->text(), u"人"_s);
+        QCOMPARE(a.lab_cyR->text(), u"人之初，性本善。"_s);
 
         QTest::mouseClick(a.MyButton2, Qt::LeftButton);
-        QCOMPARE(a.zi_xs->text(), u"人"_qs);
-        QCOMPARE(a.py_xs->text(), u"rén"_qs);
-        QCOMPARE(a.Lab_hz_s->text(), u"1/8"_qs);
-        QCOMPARE(rig.heard(*this), QStringList {u"rén"_qs});
+        QCOMPARE(a.zi_xs->text(), u"人"_s);
+        QCOMPARE(a.py_xs->text(), u"rén"_s);
+        QCOMPARE(a.Lab_hz_s->text(), u"1/8"_s);
+        QCOMPARE(rig.heard(*this), QStringList {u"rén"_s});
         QVERIFY(rig.stepButtonsEnabled());
-        QVERIFY(rig.state.records.newCharacters().contains(u"人"_qs));
+        QVERIFY(rig.state.records.newCharacters().contains(u"人"_s));
 
         a.nextClicked();
         a.nextClicked();
-        QCOMPARE(a.zi_xs->text(), u"初"_qs);
-        QCOMPARE(a.lab_cyL->text(), u"人之"_qs);
-        QCOMPARE(a.lab_cy->text(), u"初"_qs);
-        QCOMPARE(a.lab_cyR->text(), u"，性本善。"_qs);
+        QCOMPARE(a.zi_xs->text(), u"初"_s);
+        QCOMPARE(a.lab_cyL->text(), u"人之"_s);
+        QCOMPARE(a.lab_cy->text(), u"初"_s);
+        QCOMPARE(a.lab_cyR->text(), u"，性本善。"_s);
 
         // A full-width comma is shown but says nothing; the buttons come back at once.
         a.nextClicked();
-        QCOMPARE(a.zi_xs->text(), u"，"_qs);
-        QCOMPARE(a.lab_cy->text(), u"，"_qs);
+        QCOMPARE(a.zi_xs->text(), u"，"_s);
+        QCOMPARE(a.lab_cy->text(), u"，"_s);
         QVERIFY(a.py_xs->text().isEmpty());
-        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"zhī"_qs, u"chū"_qs}));
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_s, u"zhī"_s, u"chū"_s}));
         QVERIFY(rig.stepButtonsEnabled());
         QVERIFY(a.playback().currentSound().isEmpty());
-        QVERIFY(!rig.state.records.newCharacters().contains(u"，"_qs));
+        QVERIFY(!rig.state.records.newCharacters().contains(u"，"_s));
 
         a.previousClicked();
-        QCOMPARE(a.zi_xs->text(), u"初"_qs);
+        QCOMPARE(a.zi_xs->text(), u"初"_s);
     }
 
     void previousAtTheFirstCharacterShowsItAgain()
@@ -250,8 +258,8 @@ private Q_SLOTS:
         rig.area->nextClicked();
         rig.area->previousClicked();
         QCOMPARE(rig.area->position(), 1);
-        QCOMPARE(rig.area->zi_xs->text(), u"人"_qs);
-        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"rén"_qs}));
+        QCOMPARE(rig.area->zi_xs->text(), u"人"_s);
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_s, u"rén"_s}));
     }
 
     void asciiCommaKeepsTheDisplayAndTheButtonsDisabled()
@@ -260,13 +268,13 @@ private Q_SLOTS:
         rig.choose(2);
         rig.area->nextClicked();
         rig.area->nextClicked();
-        QCOMPARE(rig.area->zi_xs->text(), u"人"_qs);
-        QCOMPARE(rig.area->py_xs->text(), u"rén"_qs);
+        QCOMPARE(rig.area->zi_xs->text(), u"人"_s);
+        QCOMPARE(rig.area->py_xs->text(), u"rén"_s);
         QVERIFY(!rig.stepButtonsEnabled());
         // A click on the character replays the last sound and gives the buttons back.
         QTest::mouseClick(rig.area->zi_xs, Qt::LeftButton);
         QVERIFY(rig.stepButtonsEnabled());
-        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"rén"_qs}));
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_s, u"rén"_s}));
     }
 
     void endOfLesson_data()
@@ -284,18 +292,18 @@ private Q_SLOTS:
         for (int i = 0; i < 5; ++i)
             rig.area->nextClicked();
         QCOMPARE(rig.prompter.boxes.size(), 1);
-        QCOMPARE(rig.prompter.boxes[0].kind, u"ask"_qs);
-        QCOMPARE(rig.prompter.boxes[0].text, u"已经到最后了！是否重读1遍？"_qs);
-        QCOMPARE(rig.prompter.boxes[0].title, u"已完成"_qs);
+        QCOMPARE(rig.prompter.boxes[0].kind, u"ask"_s);
+        QCOMPARE(rig.prompter.boxes[0].text, u"已经到最后了！是否重读1遍？"_s);
+        QCOMPARE(rig.prompter.boxes[0].title, u"已完成"_s);
         QCOMPARE(rig.area->position(), 0);
-        QCOMPARE(rig.area->py_xs->text(), u"四字"_qs);
-        QCOMPARE(rig.area->zi_xs->text(), u"人"_qs);
-        QCOMPARE(rig.area->lab_cyR->text(), u"人之初性"_qs);
-        QCOMPARE(rig.area->Com_zidong->text(), u"自动播放"_qs);
+        QCOMPARE(rig.area->py_xs->text(), u"四字"_s);
+        QCOMPARE(rig.area->zi_xs->text(), u"人"_s);
+        QCOMPARE(rig.area->lab_cyR->text(), u"人之初性"_s);
+        QCOMPARE(rig.area->Com_zidong->text(), u"自动播放"_s);
         QCOMPARE(rig.stepButtonsEnabled(), !again);
         if (!again) {
             rig.area->nextClicked();
-            QCOMPARE(rig.area->Lab_hz_s->text(), u"1/4"_qs);
+            QCOMPARE(rig.area->Lab_hz_s->text(), u"1/4"_s);
         }
     }
 
@@ -303,8 +311,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("character");
         QTest::addColumn<QStringList>("readings");
-        QTest::newRow("和") << u"和"_qs << QStringList {u"hé"_qs, u"hè"_qs, u"huó"_qs, u"huò"_qs};
-        QTest::newRow("行") << u"行"_qs << QStringList {u"xíng"_qs, u"háng"_qs, u"hàng"_qs};
+        QTest::newRow("和") << u"和"_s << QStringList {u"hé"_s, u"hè"_s, u"huó"_s, u"huò"_s};
+        QTest::newRow("行") << u"行"_s << QStringList {u"xíng"_s, u"háng"_s, u"hàng"_s};
     }
     void typedCharacterPlaysAllItsReadings()
     {
@@ -324,10 +332,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rig.heard(*this), readings, 6000);
         const QList<qint64> at = rig.heardAt();
         for (int i = 1; i < at.size(); ++i)
-            QVERIFY2(qAbs(at[i] - at[i - 1] - 1000) < 300, qPrintable(QString::number(at[i] - at[i - 1])));
+            QVERIFY2(qAbs(at[i] - at[i - 1] - 1000) < 300,
+                     qPrintable(QString::number(at[i] - at[i - 1])));
         QCOMPARE(rig.area->position(), position);
         QCOMPARE(rig.state.records.newCharacters(), newSet);
-        QCOMPARE(rig.area->Lab_hz_s->text(), u"1/8"_qs);
+        QCOMPARE(rig.area->Lab_hz_s->text(), u"1/8"_s);
     }
 
     void repetitionsThreeAtIntervalTwo()
@@ -347,7 +356,7 @@ private Q_SLOTS:
         QCOMPARE(rig.state.soundOwner, SoundOwner::MainRepetition);
         QTRY_VERIFY_WITH_TIMEOUT(rig.stepButtonsEnabled(), 9000);
         const qint64 enabledAt = clock.elapsed();
-        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"rén"_qs, u"rén"_qs}));
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_s, u"rén"_s, u"rén"_s}));
         const QList<qint64> at = rig.heardAt();
         QVERIFY(qAbs(at[1] - at[0] - 2000) < 300);
         QVERIFY(qAbs(at[2] - at[0] - 4000) < 300);
@@ -362,16 +371,16 @@ private Q_SLOTS:
         bool asked = false;
         rig.prompter.onBox = [&](const ScriptedPrompter::Box &) { asked = true; };
         QTest::mouseClick(rig.area->Com_zidong, Qt::LeftButton);
-        QCOMPARE(rig.area->Com_zidong->text(), u"暂停播放"_qs);
+        QCOMPARE(rig.area->Com_zidong->text(), u"暂停播放"_s);
         QCOMPARE(rig.state.soundOwner, SoundOwner::MainAutoPlay);
         QTRY_VERIFY_WITH_TIMEOUT(asked, 6000);
-        QCOMPARE(rig.heard(*this),
-                 (QStringList {u"rén"_qs, u"zhī"_qs, u"chū"_qs, u"xìng"_qs}));
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_s, u"zhī"_s, u"chū"_s, u"xìng"_s}));
         const QList<qint64> at = rig.heardAt();
         for (int i = 1; i < at.size(); ++i)
-            QVERIFY2(qAbs(at[i] - at[i - 1] - 500) < 200, qPrintable(QString::number(at[i] - at[i - 1])));
-        QCOMPARE(rig.prompter.boxes.last().text, u"已经到最后了！是否重读1遍？"_qs);
-        QCOMPARE(rig.area->Com_zidong->text(), u"自动播放"_qs);
+            QVERIFY2(qAbs(at[i] - at[i - 1] - 500) < 200,
+                     qPrintable(QString::number(at[i] - at[i - 1])));
+        QCOMPARE(rig.prompter.boxes.last().text, u"已经到最后了！是否重读1遍？"_s);
+        QCOMPARE(rig.area->Com_zidong->text(), u"自动播放"_s);
         QVERIFY(!rig.area->playback().Timer1.isActive());
         QTest::qWait(700);
         QCOMPARE(rig.prompter.boxes.size(), 1);
@@ -386,7 +395,7 @@ private Q_SLOTS:
         Q_EMIT rig.area->Com_cishu->activated(1);
         rig.area->Com_zidong->click();
         QTRY_COMPARE_WITH_TIMEOUT(rig.heard(*this).size(), 4, 6000);
-        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"rén"_qs, u"zhī"_qs, u"zhī"_qs}));
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_s, u"rén"_s, u"zhī"_s, u"zhī"_s}));
         const QList<qint64> at = rig.heardAt();
         QVERIFY(qAbs(at[1] - at[0] - 1000) < 250);
         // The next step follows one speed interval after the repetitions ended (at 2 s).
@@ -394,7 +403,7 @@ private Q_SLOTS:
         // Pressing the button during a repetition stops both timers.
         QTRY_VERIFY_WITH_TIMEOUT(rig.area->playback().Timer2.isActive(), 3000);
         rig.area->Com_zidong->click();
-        QCOMPARE(rig.area->Com_zidong->text(), u"自动播放"_qs);
+        QCOMPARE(rig.area->Com_zidong->text(), u"自动播放"_s);
         QVERIFY(!rig.area->playback().Timer1.isActive());
         QVERIFY(!rig.area->playback().Timer2.isActive());
     }
@@ -407,7 +416,7 @@ private Q_SLOTS:
         rig.area->xuan_yuyin[1]->click();
         QVERIFY(rig.state.femaleVoice);
         rig.area->nextClicked();
-        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_qs, u"zhī/女"_qs}));
+        QCOMPARE(rig.heard(*this), (QStringList {u"rén"_s, u"zhī/女"_s}));
     }
 
     void volumeSlider_data()
@@ -426,7 +435,7 @@ private Q_SLOTS:
         rig.area->Slider1->setValue(value == 0 ? 1 : 0); // make sure the value changes
         rig.output.calls.clear();
         rig.area->Slider1->setValue(value);
-        const auto volume = rig.output.callsOf(u"volume"_qs);
+        const auto volume = rig.output.callsOf(u"volume"_s);
         QCOMPARE(volume.size(), 1);
         QCOMPARE(volume[0].a, level);
         QCOMPARE(volume[0].b, level);
@@ -435,60 +444,62 @@ private Q_SLOTS:
     void aliasesResolveToFreeFonts_data()
     {
         QTest::addColumn<QString>("asked");
-        for (const char16_t *name : {u"宋体", u"楷体_GB2312", u"黑体", u"Comic Sans MS",
-                                     u"Century Gothic", u"Arial"})
-            QTest::newRow(QString::fromUtf16(name).toUtf8().constData()) << QString::fromUtf16(name);
+        for (const char16_t *name :
+             {u"宋体", u"楷体_GB2312", u"黑体", u"Comic Sans MS", u"Century Gothic", u"Arial"})
+            QTest::newRow(QString::fromUtf16(name).toUtf8().constData())
+                << QString::fromUtf16(name);
     }
     void aliasesResolveToFreeFonts()
     {
         QFETCH(QString, asked);
         QFont font(asked);
         QVERIFY2(FontAliases::familyIsUsed(font), qPrintable(QFontInfo(font).family()));
-        QVERIFY(!FontAliases::familyIsUsed(QFont(u"No Such Font Anywhere"_qs)));
+        QVERIFY(!FontAliases::familyIsUsed(QFont(u"No Such Font Anywhere"_s)));
     }
 
     void characterFontCycle()
     {
         Rig rig(*this);
         rig.area->ChooseCharacterFont();
-        QCOMPARE(rig.area->zi_xs->font().family(), u"楷体_GB2312"_qs);
+        QCOMPARE(rig.area->zi_xs->font().family(), u"楷体_GB2312"_s);
         QLabel *zi = rig.area->zi_xs;
         QStringList seen;
         for (int i = 0; i < 4; ++i) {
             QTest::mouseClick(zi, Qt::LeftButton);
             seen.append(zi->font().family());
         }
-        QCOMPARE(seen, (QStringList {u"黑体"_qs, u"宋体"_qs, u"楷体_GB2312"_qs, u"黑体"_qs}));
+        QCOMPARE(seen, (QStringList {u"黑体"_s, u"宋体"_s, u"楷体_GB2312"_s, u"黑体"_s}));
         QVERIFY(rig.prompter.boxes.isEmpty());
-        QCOMPARE(QFontInfo(zi->font()).family(), u"WenQuanYi Zen Hei"_qs);
+        QCOMPARE(QFontInfo(zi->font()).family(), u"WenQuanYi Zen Hei"_s);
 
         rig.area->MyBut_py->click();
-        QCOMPARE(rig.area->py_xs->font().family(), u"宋体"_qs);
+        QCOMPARE(rig.area->py_xs->font().family(), u"宋体"_s);
         QCOMPARE(rig.area->py_xs->font().pointSize(), 36);
         rig.area->MyBut_py->click();
-        QCOMPARE(rig.area->py_xs->font().family(), u"Comic Sans MS"_qs);
+        QCOMPARE(rig.area->py_xs->font().family(), u"Comic Sans MS"_s);
         QCOMPARE(rig.area->py_xs->font().pointSize(), 28);
         rig.area->MyBut_py->click();
-        QCOMPARE(rig.area->py_xs->font().family(), u"Century Gothic"_qs);
+        QCOMPARE(rig.area->py_xs->font().family(), u"Century Gothic"_s);
         QCOMPARE(rig.area->py_xs->font().pointSize(), 30);
         QVERIFY(rig.prompter.boxes.isEmpty());
-        QVERIFY(rig.output.callsOf(u"syllable"_qs).isEmpty());
+        QVERIFY(rig.output.callsOf(u"syllable"_s).isEmpty());
     }
 
     void missingFontFallsBackWithTheMessage()
     {
         Rig rig(*this);
-        rig.state.settings.fontSlots[3] = u"宋体"_qs;
-        rig.state.settings.fontSlots[4] = u"No Such Font Anywhere"_qs;
+        rig.state.settings.fontSlots[3] = u"宋体"_s;
+        rig.state.settings.fontSlots[4] = u"No Such Font Anywhere"_s;
         QSignalSpy settings(rig.area.get(), &LearningArea::settingsRequested);
         rig.area->ChooseCharacterFont();
         rig.area->MyBut_zi->click(); // 楷体 is no slot: slot 3
-        QCOMPARE(rig.area->zi_xs->font().family(), u"宋体"_qs);
+        QCOMPARE(rig.area->zi_xs->font().family(), u"宋体"_s);
         QVERIFY(rig.prompter.boxes.isEmpty());
         rig.area->MyBut_zi->click(); // slot 4 cannot be set
         QCOMPARE(rig.prompter.texts(),
-                 QStringList {u"没有找到其它字体，现在默认为【宋体】！------请到默认设置界面重新设置！"_qs});
-        QCOMPARE(rig.area->zi_xs->font().family(), u"宋体"_qs);
+                 QStringList {
+                     u"没有找到其它字体，现在默认为【宋体】！------请到默认设置界面重新设置！"_s});
+        QCOMPARE(rig.area->zi_xs->font().family(), u"宋体"_s);
         QCOMPARE(settings.size(), 1);
         QCOMPARE(settings[0][0].toInt(), 2);
     }
@@ -496,9 +507,9 @@ private Q_SLOTS:
     void hoverPlaysTheReadingsShown()
     {
         Rig rig(*this);
-        rig.area->py_xs->setText(u"rén zhī"_qs);
+        rig.area->py_xs->setText(u"rén zhī"_s);
         rig.area->pinyinHovered();
-        QTRY_COMPARE_WITH_TIMEOUT(rig.heard(*this), (QStringList {u"rén"_qs, u"zhī"_qs}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.heard(*this), (QStringList {u"rén"_s, u"zhī"_s}), 3000);
     }
 };
 

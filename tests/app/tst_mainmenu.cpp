@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A window the menus open: it records that it was shown, then closes itself.
@@ -24,7 +26,7 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QDialog::showEvent(event);
-        m_log.append(u"shown"_qs);
+        m_log.append(u"shown"_s);
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 
@@ -49,19 +51,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         const QList<QPair<const char16_t *, const char16_t *>> rows = {
-            {u"M_guanli", u"设置(&m)"},      {u"M_setup", u"★默认设置"},
-            {u"M_add_ziku", u"增加字库表"},  {u"M_add_duo", u"增加多音字"},
-            {u"M_pifu", u"关闭主题"},        {u"M_show", u"关闭拾字显示框"},
-            {u"M_yuedu", u"阅读"},           {u"M_lianxi", u"练习"},
-            {u"M_shiti", u"试题"},           {u"M_suanshu", u"算术"},
-            {u"M_help", u"帮助"},            {u"M_jianyi", u"建议"},
-            {u"M_help_01", u"使用帮助"},     {u"M_guanwang", u"更多软件"},
-            {u"M_guanyu", u"关于版本"},      {u"M_yincang", u"隐藏(&F2)"},
-            {u"M_quan", u"全屏"},            {u"M_3d", u"3D城市地图"},
+            {u"M_guanli", u"设置(&m)"},     {u"M_setup", u"★默认设置"},
+            {u"M_add_ziku", u"增加字库表"}, {u"M_add_duo", u"增加多音字"},
+            {u"M_pifu", u"关闭主题"},       {u"M_show", u"关闭拾字显示框"},
+            {u"M_yuedu", u"阅读"},          {u"M_lianxi", u"练习"},
+            {u"M_shiti", u"试题"},          {u"M_suanshu", u"算术"},
+            {u"M_help", u"帮助"},           {u"M_jianyi", u"建议"},
+            {u"M_help_01", u"使用帮助"},    {u"M_guanwang", u"更多软件"},
+            {u"M_guanyu", u"关于版本"},     {u"M_yincang", u"隐藏(&F2)"},
+            {u"M_quan", u"全屏"},           {u"M_3d", u"3D城市地图"},
         };
         for (const auto &[name, caption] : rows)
             QTest::newRow(QString::fromUtf16(name).toUtf8().constData())
-                    << QString::fromUtf16(name) << QString::fromUtf16(caption);
+                << QString::fromUtf16(name) << QString::fromUtf16(caption);
     }
     void captions()
     {
@@ -79,10 +81,10 @@ private Q_SLOTS:
         QStringList names;
         for (QAction *a : f.frame->menu()->barItems())
             names.append(a->objectName());
-        QCOMPARE(names,
-                 QStringList({u"M_guanli"_qs, u"M_yuedu"_qs, u"M_lianxi"_qs, u"M_shiti"_qs,
-                              u"M_suanshu"_qs, u"M_help"_qs, u"M_yincang"_qs, u"M_quan"_qs,
-                              u"M_3d"_qs}));
+        QCOMPARE(
+            names,
+            QStringList({u"M_guanli"_s, u"M_yuedu"_s, u"M_lianxi"_s, u"M_shiti"_s, u"M_suanshu"_s,
+                         u"M_help"_s, u"M_yincang"_s, u"M_quan"_s, u"M_3d"_s}));
         QVERIFY(f.frame->menu()->M_0001->isSeparator());
         QCOMPARE(f.frame->menu()->M_help->actions().first(), f.frame->menu()->q11);
         QVERIFY(f.frame->menu()->q11->isSeparator());
@@ -92,10 +94,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
-        QTest::newRow("settings") << u"M_setup"_qs << QString::fromUtf16(MainFrame::kSettingsWindow);
-        QTest::newRow("lessons") << u"M_add_ziku"_qs << QString::fromUtf16(MainFrame::kLessonEditor);
+        QTest::newRow("settings") << u"M_setup"_s << QString::fromUtf16(MainFrame::kSettingsWindow);
+        QTest::newRow("lessons") << u"M_add_ziku"_s << QString::fromUtf16(MainFrame::kLessonEditor);
         QTest::newRow("polyphonic")
-                << u"M_add_duo"_qs << QString::fromUtf16(MainFrame::kPolyphonicEditor);
+            << u"M_add_duo"_s << QString::fromUtf16(MainFrame::kPolyphonicEditor);
     }
     void parentCodeGate()
     {
@@ -105,17 +107,17 @@ private Q_SLOTS:
         QStringList log;
         f.frame->setWindow(window, [&](QWidget *parent) { return new ProbeDialog(log, parent); });
         f.frame->hooks.VerifyParent = [&] {
-            const auto code = f.prompter.input(u"code"_qs, QString(), QString(), true);
+            const auto code = f.prompter.input(u"code"_s, QString(), QString(), true);
             if (code && *code == u"1234")
                 f.state.parentVerified = true;
         };
-        f.prompter.inputs = {u"9999"_qs, u"1234"_qs};
+        f.prompter.inputs = {u"9999"_s, u"1234"_s};
         QAction *a = action(f.window->menuBar(), item);
 
         a->trigger(); // wrong code: nothing opens
         QCOMPARE(log, QStringList());
         a->trigger(); // right code
-        QCOMPARE(log, QStringList({u"shown"_qs}));
+        QCOMPARE(log, QStringList({u"shown"_s}));
         a->trigger(); // verified for the rest of the run: no more question
         QCOMPARE(log.size(), 2);
         QCOMPARE(f.prompter.boxes.size(), 2);
@@ -128,7 +130,7 @@ private Q_SLOTS:
         f.frame->setWindow(QString::fromUtf16(MainFrame::kSettingsWindow),
                            [&](QWidget *parent) { return new ProbeDialog(log, parent); });
         f.frame->menu()->M_setup->trigger();
-        QCOMPARE(log, QStringList({u"shown"_qs}));
+        QCOMPARE(log, QStringList({u"shown"_s}));
     }
 
     void lessonEditorOpens()
@@ -143,30 +145,30 @@ private Q_SLOTS:
             }
         });
         f.frame->menu()->M_add_ziku->trigger();
-        QCOMPARE(title, u"Di_ziku"_qs);
+        QCOMPARE(title, u"Di_ziku"_s);
     }
 
     void showDialogStopsAutoPlayFirst()
     {
         FrameFixture f;
         QStringList log;
-        f.frame->hooks.StopAutoPlay = [&] { log.append(u"stop"_qs); };
+        f.frame->hooks.StopAutoPlay = [&] { log.append(u"stop"_s); };
         f.frame->setWindow(QString::fromUtf16(MainFrame::kPracticeWindow),
                            [&](QWidget *parent) { return new ProbeDialog(log, parent); });
         f.frame->menu()->M_lianxi->trigger();
-        QCOMPARE(log, QStringList({u"stop"_qs, u"shown"_qs}));
+        QCOMPARE(log, QStringList({u"stop"_s, u"shown"_s}));
     }
 
     void activityItemsOpenTheirWindows_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
-        QTest::newRow("reading") << u"M_yuedu"_qs << QString::fromUtf16(MainFrame::kReadingWindow);
-        QTest::newRow("practice")
-                << u"M_lianxi"_qs << QString::fromUtf16(MainFrame::kPracticeWindow);
-        QTest::newRow("quiz") << u"M_shiti"_qs << QString::fromUtf16(MainFrame::kQuizWindow);
+        QTest::newRow("reading") << u"M_yuedu"_s << QString::fromUtf16(MainFrame::kReadingWindow);
+        QTest::newRow("practice") << u"M_lianxi"_s
+                                  << QString::fromUtf16(MainFrame::kPracticeWindow);
+        QTest::newRow("quiz") << u"M_shiti"_s << QString::fromUtf16(MainFrame::kQuizWindow);
         QTest::newRow("arithmetic")
-                << u"M_suanshu"_qs << QString::fromUtf16(MainFrame::kArithmeticWindow);
+            << u"M_suanshu"_s << QString::fromUtf16(MainFrame::kArithmeticWindow);
     }
     void activityItemsOpenTheirWindows()
     {
@@ -178,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(log, QStringList());
         f.frame->setWindow(window, [&](QWidget *parent) { return new ProbeDialog(log, parent); });
         action(f.window->menuBar(), item)->trigger();
-        QCOMPARE(log, QStringList({u"shown"_qs}));
+        QCOMPARE(log, QStringList({u"shown"_s}));
     }
 
     // The reading window takes the speech over before it opens: the text being spoken stops.
@@ -214,9 +216,9 @@ private Q_SLOTS:
             closed = !about->isVisible();
         });
         f.frame->menu()->M_guanyu->trigger();
-        QCOMPARE(caption, u"关于 Miroka2.1.652"_qs);
-        QCOMPARE(title, u"Miroka2.1.652"_qs);
-        QCOMPARE(button, u"关 闭"_qs);
+        QCOMPARE(caption, u"关于 Miroka2.1.652"_s);
+        QCOMPARE(title, u"Miroka2.1.652"_s);
+        QCOMPARE(button, u"关 闭"_s);
         QVERIFY(closed);
     }
 
@@ -227,22 +229,22 @@ private Q_SLOTS:
         QVERIFY(f.state.popupSwitch);
         M_show->trigger();
         QVERIFY(!f.state.popupSwitch);
-        QCOMPARE(M_show->text(), u"打开拾字显示框"_qs);
+        QCOMPARE(M_show->text(), u"打开拾字显示框"_s);
         M_show->trigger();
         QVERIFY(f.state.popupSwitch);
-        QCOMPARE(M_show->text(), u"关闭拾字显示框"_qs);
+        QCOMPARE(M_show->text(), u"关闭拾字显示框"_s);
     }
 
     void fullScreenItem()
     {
         FrameFixture f;
         QStringList log;
-        f.frame->hooks.EnterFullScreen = [&] { log.append(u"enter"_qs); };
-        f.frame->hooks.LeaveFullScreen = [&] { log.append(u"leave"_qs); };
+        f.frame->hooks.EnterFullScreen = [&] { log.append(u"enter"_s); };
+        f.frame->hooks.LeaveFullScreen = [&] { log.append(u"leave"_s); };
         f.frame->menu()->M_quan->trigger();
-        f.frame->menu()->M_quan->setText(u"退出全屏"_qs);
+        f.frame->menu()->M_quan->setText(u"退出全屏"_s);
         f.frame->menu()->M_quan->trigger();
-        QCOMPARE(log, QStringList({u"enter"_qs, u"leave"_qs}));
+        QCOMPARE(log, QStringList({u"enter"_s, u"leave"_s}));
     }
 
     // The exit button, answered by the prompter: No keeps the program, Yes closes the window.
@@ -251,14 +253,14 @@ private Q_SLOTS:
         FrameFixture f;
         f.window->show();
         f.prompter.answers = {false};
-        f.frame->MyBut_exit_Click(u"退 出"_qs);
+        f.frame->MyBut_exit_Click(u"退 出"_s);
         QCOMPARE(f.prompter.boxes.size(), 1);
-        QCOMPARE(f.prompter.boxes[0].kind, u"ask"_qs);
-        QCOMPARE(f.prompter.boxes[0].text, u"您真的要退出吗？"_qs);
-        QCOMPARE(f.prompter.boxes[0].title, u"退出-Miroka"_qs);
+        QCOMPARE(f.prompter.boxes[0].kind, u"ask"_s);
+        QCOMPARE(f.prompter.boxes[0].text, u"您真的要退出吗？"_s);
+        QCOMPARE(f.prompter.boxes[0].title, u"退出-Miroka"_s);
         QVERIFY(f.window->isVisible());
         f.prompter.answers = {true};
-        f.frame->MyBut_exit_Click(u"退 出"_qs);
+        f.frame->MyBut_exit_Click(u"退 出"_s);
         QVERIFY(!f.window->isVisible());
     }
 
@@ -266,13 +268,13 @@ private Q_SLOTS:
     {
         FrameFixture f;
         QStringList log;
-        f.frame->hooks.LeaveFullScreen = [&] { log.append(u"leave"_qs); };
-        f.frame->hooks.LockAction = [&] { log.append(u"lock"_qs); };
+        f.frame->hooks.LeaveFullScreen = [&] { log.append(u"leave"_s); };
+        f.frame->hooks.LockAction = [&] { log.append(u"lock"_s); };
         f.window->show();
         f.state.fullScreen = true;
-        f.frame->MyBut_exit_Click(u"退 出"_qs);
-        f.frame->MyBut_exit_Click(u"解 锁"_qs);
-        QCOMPARE(log, QStringList({u"leave"_qs, u"lock"_qs}));
+        f.frame->MyBut_exit_Click(u"退 出"_s);
+        f.frame->MyBut_exit_Click(u"解 锁"_s);
+        QCOMPARE(log, QStringList({u"leave"_s, u"lock"_s}));
         QVERIFY(f.prompter.boxes.isEmpty());
         QVERIFY(f.window->isVisible());
     }
@@ -280,11 +282,11 @@ private Q_SLOTS:
     void skinTimerAndToggle()
     {
         FrameFixture f;
-        FrameFixture::put(f.program + u"/pic/china.she"_qs, "QPushButton { color: red; }");
+        FrameFixture::put(f.program + u"/pic/china.she"_s, "QPushButton { color: red; }");
         int interval = -1;
         f.frame->hooks.SetPickupInterval = [&](int ms) { interval = ms; };
         f.state.settings.pickupInterval = 7;
-        const QString china = QDir(f.program).filePath(u"pic/china.she"_qs);
+        const QString china = QDir(f.program).filePath(u"pic/china.she"_s);
 
         f.frame->AttachSkin();
         QCOMPARE(f.skins.attached(), china);
@@ -292,10 +294,10 @@ private Q_SLOTS:
         QAction *M_pifu = f.frame->menu()->M_pifu;
         M_pifu->trigger();
         QCOMPARE(f.skins.attached(), QString());
-        QCOMPARE(M_pifu->text(), u"打开主题"_qs);
+        QCOMPARE(M_pifu->text(), u"打开主题"_s);
         M_pifu->trigger();
         QCOMPARE(f.skins.attached(), china);
-        QCOMPARE(M_pifu->text(), u"关闭主题"_qs);
+        QCOMPARE(M_pifu->text(), u"关闭主题"_s);
     }
 
     // The skin name comes from the user's file: it can only name a file inside pic/.
@@ -303,9 +305,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path");
-        QTest::newRow("plain") << u"sky.she"_qs << u"pic/sky.she"_qs;
-        QTest::newRow("up") << u"../../etc/x.she"_qs << u"pic/x.she"_qs;
-        QTest::newRow("absolute") << u"/tmp/y.she"_qs << u"pic/y.she"_qs;
+        QTest::newRow("plain") << u"sky.she"_s << u"pic/sky.she"_s;
+        QTest::newRow("up") << u"../../etc/x.she"_s << u"pic/x.she"_s;
+        QTest::newRow("absolute") << u"/tmp/y.she"_s << u"pic/y.she"_s;
         QTest::newRow("empty") << QString() << QString();
     }
     void skinNameStaysInPic()
@@ -320,7 +322,7 @@ private Q_SLOTS:
     void missingSkinKeepsPlainLook()
     {
         FrameFixture f;
-        f.state.settings.skinFile = u"gone.she"_qs;
+        f.state.settings.skinFile = u"gone.she"_s;
         f.frame->AttachSkin();
         QCOMPARE(f.skins.attached(), QString());
     }
@@ -331,10 +333,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shipped");
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("opened"); // relative to the user folder, or an address
-        QTest::newRow("shipped page") << false << true << QString() << u"help.html"_qs;
-        QTest::newRow("user's chm first") << true << true << QString() << u"help.chm"_qs;
-        QTest::newRow("site") << false << false << u"http://127.0.0.1:9/m/"_qs
-                              << u"http://127.0.0.1:9/m/help"_qs;
+        QTest::newRow("shipped page") << false << true << QString() << u"help.html"_s;
+        QTest::newRow("user's chm first") << true << true << QString() << u"help.chm"_s;
+        QTest::newRow("site") << false << false << u"http://127.0.0.1:9/m/"_s
+                              << u"http://127.0.0.1:9/m/help"_s;
         QTest::newRow("nothing") << false << false << QString() << QString();
     }
     void help()
@@ -346,9 +348,9 @@ private Q_SLOTS:
         FrameFixture f;
         const QDir user(f.state.userFolder);
         if (chm)
-            FrameFixture::put(user.filePath(u"help.chm"_qs), "chm");
+            FrameFixture::put(user.filePath(u"help.chm"_s), "chm");
         if (shipped)
-            FrameFixture::put(f.program + u"/help.html"_qs, "<html>帮助</html>");
+            FrameFixture::put(f.program + u"/help.html"_s, "<html>帮助</html>");
         PageAddresses pages;
         pages.supportSite = site;
         f.frame->setPages(pages);
@@ -359,11 +361,11 @@ private Q_SLOTS:
         }
         QCOMPARE(f.browser.opened.size(), 1);
         const QUrl expected = opened.startsWith(u"http")
-                ? QUrl(opened)
-                : QUrl::fromLocalFile(user.filePath(opened));
+            ? QUrl(opened)
+            : QUrl::fromLocalFile(user.filePath(opened));
         QCOMPARE(f.browser.opened[0], expected);
         if (shipped && !chm) // the page was copied beside the user's files
-            QVERIFY(QFile::exists(user.filePath(u"help.html"_qs)));
+            QVERIFY(QFile::exists(user.filePath(u"help.html"_s)));
     }
 
     void suggestionWithoutSupportSite()
@@ -371,8 +373,8 @@ private Q_SLOTS:
         FrameFixture f;
         f.frame->menu()->M_jianyi->trigger();
         QCOMPARE(f.prompter.boxes.size(), 1);
-        QCOMPARE(f.prompter.boxes[0].text, u"网络不通！或服务器暂停！"_qs);
-        QCOMPARE(f.prompter.boxes[0].title, u"网络错误！"_qs);
+        QCOMPARE(f.prompter.boxes[0].text, u"网络不通！或服务器暂停！"_s);
+        QCOMPARE(f.prompter.boxes[0].title, u"网络错误！"_s);
         QCOMPARE(f.prompter.boxes[0].icon, Prompter::Icon::Error);
     }
 
@@ -383,10 +385,10 @@ private Q_SLOTS:
         QVERIFY(f.browser.opened.isEmpty());
         QVERIFY(f.prompter.boxes.isEmpty());
         PageAddresses pages;
-        pages.supportSite = u"https://example.org/miroka/"_qs;
+        pages.supportSite = u"https://example.org/miroka/"_s;
         f.frame->setPages(pages);
         f.frame->menu()->M_guanwang->trigger();
-        QCOMPARE(f.browser.opened, QList<QUrl>({QUrl(u"https://example.org/miroka/"_qs)}));
+        QCOMPARE(f.browser.opened, QList<QUrl>({QUrl(u"https://example.org/miroka/"_s)}));
     }
 
     void pronunciationChartOffline()
@@ -396,29 +398,29 @@ private Q_SLOTS:
         f.frame->OpenPronunciationChart(true);
         QCOMPARE(f.network.asked, QList<QUrl>({QUrl(PageAddresses::defaults().femaleChart)}));
         QCOMPARE(f.prompter.boxes.size(), 1);
-        QCOMPARE(f.prompter.boxes[0].text, u"抱歉，请联网才能使用此功能"_qs);
-        QCOMPARE(f.prompter.boxes[0].title, u"未联网！"_qs);
+        QCOMPARE(f.prompter.boxes[0].text, u"抱歉，请联网才能使用此功能"_s);
+        QCOMPARE(f.prompter.boxes[0].title, u"未联网！"_s);
     }
 
     void pageAddresses_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("expected"); // support, male, female, map; "*" = default
-        QTest::newRow("no file") << QByteArray() << QStringList({{}, u"*"_qs, u"*"_qs, u"*"_qs});
+        QTest::newRow("no file") << QByteArray() << QStringList({{}, u"*"_s, u"*"_s, u"*"_s});
         QTest::newRow("site only")
-                << QByteArray("https://a.example/m/\r\n")
-                << QStringList({u"https://a.example/m/"_qs, u"*"_qs, u"*"_qs, u"*"_qs});
+            << QByteArray("https://a.example/m/\r\n")
+            << QStringList({u"https://a.example/m/"_s, u"*"_s, u"*"_s, u"*"_s});
         QTest::newRow("all, one refused")
-                << QByteArray("\r\nhttp://b.example/1\r\nfile:///etc/passwd\r\n"
-                              " https://c.example/map \r\n")
-                << QStringList({{}, u"http://b.example/1"_qs, {}, u"https://c.example/map"_qs});
+            << QByteArray("\r\nhttp://b.example/1\r\nfile:///etc/passwd\r\n"
+                          " https://c.example/map \r\n")
+            << QStringList({{}, u"http://b.example/1"_s, {}, u"https://c.example/map"_s});
     }
     void pageAddresses()
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
-        QDir().mkpath(dir.filePath(u"user"_qs));
+        QDir().mkpath(dir.filePath(u"user"_s));
         if (!file.isNull())
             FrameFixture::put(PageAddresses::filePath(dir.path()), file);
         const PageAddresses d = PageAddresses::defaults();

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // Two real instances of the program: the newer start tells the older one to end, and the older
 // one shuts itself down while the newer one goes on.
 class TestSingleInstance : public QObject
@@ -27,13 +29,13 @@ class TestSingleInstance : public QObject
     void start(QProcess &process)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-        env.insert(u"HOME"_qs, m_dir.filePath(u"home"_qs));
-        env.insert(u"XDG_RUNTIME_DIR"_qs, m_runtime);
-        env.remove(u"XDG_CONFIG_HOME"_qs);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"HOME"_s, m_dir.filePath(u"home"_s));
+        env.insert(u"XDG_RUNTIME_DIR"_s, m_runtime);
+        env.remove(u"XDG_CONFIG_HOME"_s);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(m_program + u"/miroka"_qs, {u"-k"_qs});
+        process.start(m_program + u"/miroka"_s, {u"-k"_s});
         QVERIFY(process.waitForStarted());
     }
 
@@ -48,27 +50,27 @@ class TestSingleInstance : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_program = m_dir.filePath(u"program"_qs);
-        m_runtime = m_dir.filePath(u"run"_qs);
+        m_program = m_dir.filePath(u"program"_s);
+        m_runtime = m_dir.filePath(u"run"_s);
         QVERIFY(QDir().mkpath(m_program));
         QVERIFY(QDir().mkpath(m_runtime));
         QFile::setPermissions(
             m_runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QVERIFY(QFile::copy(QStringLiteral(MIROKA_EXECUTABLE), m_program + u"/miroka"_qs));
-        put(m_program + u"/xuehanzi.jpg"_qs, "lesson$text\r\n");
-        put(m_program + u"/user/user.ini"_qs, "Tom-secret\r\n");
+        QVERIFY(QFile::copy(QStringLiteral(MIROKA_EXECUTABLE), m_program + u"/miroka"_s));
+        put(m_program + u"/xuehanzi.jpg"_s, "lesson$text\r\n");
+        put(m_program + u"/user/user.ini"_s, "Tom-secret\r\n");
     }
 
     void newestStartWins()
     {
-        const QString socket = m_runtime + u"/Miroka|formmain"_qs;
+        const QString socket = m_runtime + u"/Miroka|formmain"_s;
         QProcess older, newer;
         start(older);
         // The older instance serves the channel once its main window has loaded (after the
         // ten-second start-up overlay).
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 60000);
         QCOMPARE(older.state(), QProcess::Running);
-        const QString records = m_program + u"/user/Tom/生字表.txt"_qs;
+        const QString records = m_program + u"/user/Tom/生字表.txt"_s;
         QVERIFY(!QFileInfo::exists(records));
 
         start(newer);
@@ -83,7 +85,7 @@ private Q_SLOTS:
 
         // The channel now leads to the newer instance, which ends the same way.
         LocalInstanceChannel channel(m_runtime);
-        QVERIFY(channel.send(u"Miroka|formmain"_qs, u"TOend"_qs));
+        QVERIFY(channel.send(u"Miroka|formmain"_s, u"TOend"_s));
         const bool newerEnded = newer.waitForFinished(30000);
         if (!newerEnded)
             stop(newer);
@@ -91,11 +93,11 @@ private Q_SLOTS:
         QCOMPARE(newer.exitCode(), 0);
 
         // Both logged in as the first user without asking; nothing of his was lost.
-        QVERIFY(QFileInfo(m_program + u"/user/Tom/hanzi.txt"_qs).isFile());
-        QFile ini(m_program + u"/user/user.ini"_qs);
+        QVERIFY(QFileInfo(m_program + u"/user/Tom/hanzi.txt"_s).isFile());
+        QFile ini(m_program + u"/user/user.ini"_s);
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), QByteArray("Tom-secret\r\n"));
-        QVERIFY(QFileInfo(m_dir.filePath(u"home/.config/autostart/Miroka.desktop"_qs)).isFile());
+        QVERIFY(QFileInfo(m_dir.filePath(u"home/.config/autostart/Miroka.desktop"_s)).isFile());
     }
 };
 

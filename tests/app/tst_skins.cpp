@@ -1,6 +1,6 @@
 #include "app/formmain.h"
 #include "app/pointerfile.h"
-#include "app/runstate.h"
+#include "core/runstate.h"
 #include "doubles/scriptedprompter.h"
 #include "platform/stylesheetskinengine.h"
 
@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,12 +27,12 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &
 
 QString picFolder()
 {
-    return QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"pic"_qs);
+    return QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"pic"_s);
 }
 
 QStringList shippedSkins()
 {
-    return QDir(picFolder()).entryList({u"*.she"_qs}, QDir::Files, QDir::Name);
+    return QDir(picFolder()).entryList({u"*.she"_s}, QDir::Files, QDir::Name);
 }
 
 // The colour in the middle of a button as it is painted now.
@@ -52,7 +54,7 @@ private Q_SLOTS:
     void shipsTheDefaultAndTwoMore()
     {
         const QStringList skins = shippedSkins();
-        QVERIFY2(skins.contains(u"china.she"_qs), qPrintable(skins.join(u' ')));
+        QVERIFY2(skins.contains(u"china.she"_s), qPrintable(skins.join(u' ')));
         QVERIFY(skins.size() >= 3);
     }
 
@@ -68,7 +70,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, skin);
         QWidget before;
-        auto *beforeButton = new QPushButton(u"下一个"_qs, &before);
+        auto *beforeButton = new QPushButton(u"下一个"_s, &before);
         beforeButton->resize(120, 40);
         before.show();
         const QColor plain = buttonFace(*beforeButton);
@@ -78,7 +80,7 @@ private Q_SLOTS:
         const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
         const bool attached = engine.attach(QDir(picFolder()).filePath(skin));
         QWidget after;
-        auto *afterButton = new QPushButton(u"上一个"_qs, &after);
+        auto *afterButton = new QPushButton(u"上一个"_s, &after);
         afterButton->resize(120, 40);
         after.show();
         QCoreApplication::processEvents();
@@ -109,14 +111,14 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"x.she"_qs);
+        const QString path = dir.filePath(u"x.she"_s);
         if (!content.isNull()) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
         StyleSheetSkinEngine engine;
-        QVERIFY(engine.attach(QDir(picFolder()).filePath(u"china.she"_qs)));
+        QVERIFY(engine.attach(QDir(picFolder()).filePath(u"china.she"_s)));
         QVERIFY(!engine.attach(path));
         QCOMPARE(qApp->styleSheet(), QString());
         QCOMPARE(engine.attached(), QString());
@@ -125,14 +127,13 @@ private Q_SLOTS:
     // The pointer drawn at build time is a cursor file with its hot spot at the arrow's tip.
     void ownMousePointer()
     {
-        const auto pointer =
-                PointerFile::load(QDir(picFolder()).filePath(u"mouse.cur"_qs));
+        const auto pointer = PointerFile::load(QDir(picFolder()).filePath(u"mouse.cur"_s));
         QVERIFY(pointer);
         QCOMPARE(pointer->hotSpot(), QPoint(2, 2));
         QCOMPARE(pointer->pixmap().size(), QSize(32, 32));
         QVERIFY(pointer->pixmap().toImage().pixelColor(8, 16).red() > 150); // the red arrow
-        QVERIFY(!PointerFile::load(QDir(picFolder()).filePath(u"missing.cur"_qs)));
-        QVERIFY(!PointerFile::load(QDir(picFolder()).filePath(u"china.she"_qs)));
+        QVERIFY(!PointerFile::load(QDir(picFolder()).filePath(u"missing.cur"_s)));
+        QVERIFY(!PointerFile::load(QDir(picFolder()).filePath(u"china.she"_s)));
     }
 
     // Pictures of the main window with each skin, for a person to look at: written into the
@@ -144,11 +145,11 @@ private Q_SLOTS:
             QSKIP("set MIROKA_SCREENSHOTS to a folder to get the pictures");
         QDir().mkpath(folder);
         QTemporaryDir dir;
-        const QString program = dir.filePath(u"program"_qs);
-        QDir().mkpath(program + u"/user/乖宝贝"_qs);
+        const QString program = dir.filePath(u"program"_s);
+        QDir().mkpath(program + u"/user/乖宝贝"_s);
         RunState state;
-        state.users.append({u"乖宝贝"_qs, QString()});
-        state.userFolder = program + u"/user/乖宝贝"_qs;
+        state.users.append({u"乖宝贝"_s, QString()});
+        state.userFolder = program + u"/user/乖宝贝"_s;
         state.exitAllowed = true;
         ScriptedPrompter prompter;
         Services services;
@@ -165,8 +166,8 @@ private Q_SLOTS:
             else
                 engine.attach(QDir(picFolder()).filePath(skin));
             QCoreApplication::processEvents();
-            const QString name = skin.isEmpty() ? u"plain"_qs : skin.section(u'.', 0, 0);
-            QVERIFY(window.grab().save(QDir(folder).filePath(u"formmain-"_qs + name + u".png"_qs)));
+            const QString name = skin.isEmpty() ? u"plain"_s : skin.section(u'.', 0, 0);
+            QVERIFY(window.grab().save(QDir(folder).filePath(u"formmain-"_s + name + u".png"_s)));
         }
         window.CloseAllWindows();
     }

@@ -1,7 +1,7 @@
 #include "app/completelogin.h"
 #include "app/formmain.h"
-#include "app/runstate.h"
 #include "app/startup.h"
+#include "core/runstate.h"
 #include "doubles/fakeautostart.h"
 #include "doubles/fakeclock.h"
 #include "doubles/fakeinstancechannel.h"
@@ -23,6 +23,8 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Startup::Switch)
 
@@ -51,18 +53,18 @@ class TestStartup : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(b);
     }
-    QString user(const QString &rest) const { return m_program + u"/user/"_qs + rest; }
+    QString user(const QString &rest) const { return m_program + u"/user/"_s + rest; }
     QString ownCommand() const
     {
-        return Autostart::commandFor(QCoreApplication::applicationFilePath(), u"-k"_qs);
+        return Autostart::commandFor(QCoreApplication::applicationFilePath(), u"-k"_s);
     }
 
     // A one-character database in its container, so the main window's load opens it quietly.
     void writeDictionary()
     {
-        const QString database = m_dir->filePath(u"db.sqlite"_qs);
-        QVERIFY(Dictionary::write(database, {{u"好"_qs, {}}}, {}));
-        QVERIFY(AssetContainer::writeContainerFromFile(m_program + u"/ciyu"_qs, database,
+        const QString database = m_dir->filePath(u"db.sqlite"_s);
+        QVERIFY(Dictionary::write(database, {{u"好"_s, {}}}, {}));
+        QVERIFY(AssetContainer::writeContainerFromFile(m_program + u"/ciyu"_s, database,
                                                        AssetContainer::kDefaultKey));
     }
 
@@ -70,8 +72,8 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_program = m_dir->filePath(u"program"_qs);
-        put(m_program + u"/xuehanzi.jpg"_qs, "lesson$text\r\n");
+        m_program = m_dir->filePath(u"program"_s);
+        put(m_program + u"/xuehanzi.jpg"_s, "lesson$text\r\n");
         writeDictionary();
         m_prompter = ScriptedPrompter();
         m_autostart = FakeAutostart();
@@ -81,38 +83,38 @@ private Q_SLOTS:
 
     void programTitleAndVersion()
     {
-        QCOMPARE(RunState::programTitle(), u"Miroka"_qs);
-        QCOMPARE(RunState::version(), u"2.1.652"_qs);
-        QCOMPARE(formmain::instanceTopic(), u"Miroka|formmain"_qs);
+        QCOMPARE(RunState::programTitle(), u"Miroka"_s);
+        QCOMPARE(RunState::version(), u"2.1.652"_s);
+        QCOMPARE(formmain::instanceTopic(), u"Miroka|formmain"_s);
     }
 
     void saveErrorMessageHasSevenLines()
     {
         const QStringList lines = RunState::buildSaveErrorMessage().split(u'\r');
         QCOMPARE(lines.size(), 7);
-        const QString blank = u"*"_qs + QString(60, u' ') + u"*"_qs;
-        QCOMPARE(lines[0], u"*******************【注意：VISTA、win7系统】******************"_qs);
+        const QString blank = u"*"_s + QString(60, u' ') + u"*"_s;
+        QCOMPARE(lines[0], u"*******************【注意：VISTA、win7系统】******************"_s);
         QCOMPARE(lines[1], blank);
-        QCOMPARE(lines[2], u"*【★请关闭此程序，鼠标右键点击[ Miroka]的图标 】*"_qs);
+        QCOMPARE(lines[2], u"*【★请关闭此程序，鼠标右键点击[ Miroka]的图标 】*"_s);
         QCOMPARE(lines[3], blank);
-        QCOMPARE(lines[4], u"*【★选择-属性-兼容性，选兼容XP 和 选择“以管理员身份运行”】*"_qs);
+        QCOMPARE(lines[4], u"*【★选择-属性-兼容性，选兼容XP 和 选择“以管理员身份运行”】*"_s);
         QCOMPARE(lines[5], blank);
-        QCOMPARE(lines[6], u"*=======================文件存盘出错=========================*"_qs);
+        QCOMPARE(lines[6], u"*=======================文件存盘出错=========================*"_s);
     }
 
     void switchesAreComparedExactly_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<Startup::Switch>("expected");
-        const QString exe = u"miroka"_qs;
+        const QString exe = u"miroka"_s;
         QTest::newRow("none") << QStringList {exe} << Startup::Switch::None;
-        QTest::newRow("/h") << QStringList {exe, u"/h"_qs} << Startup::Switch::Hidden;
-        QTest::newRow("-k") << QStringList {exe, u"-k"_qs} << Startup::Switch::AutoLogin;
-        QTest::newRow("/H") << QStringList {exe, u"/H"_qs} << Startup::Switch::None;
-        QTest::newRow("-K") << QStringList {exe, u"-K"_qs} << Startup::Switch::None;
-        QTest::newRow("trailing space") << QStringList {exe, u"-k "_qs} << Startup::Switch::None;
-        QTest::newRow("two words") << QStringList {exe, u"-k"_qs, u"x"_qs} << Startup::Switch::None;
-        QTest::newRow("other") << QStringList {exe, u"--help"_qs} << Startup::Switch::None;
+        QTest::newRow("/h") << QStringList {exe, u"/h"_s} << Startup::Switch::Hidden;
+        QTest::newRow("-k") << QStringList {exe, u"-k"_s} << Startup::Switch::AutoLogin;
+        QTest::newRow("/H") << QStringList {exe, u"/H"_s} << Startup::Switch::None;
+        QTest::newRow("-K") << QStringList {exe, u"-K"_s} << Startup::Switch::None;
+        QTest::newRow("trailing space") << QStringList {exe, u"-k "_s} << Startup::Switch::None;
+        QTest::newRow("two words") << QStringList {exe, u"-k"_s, u"x"_s} << Startup::Switch::None;
+        QTest::newRow("other") << QStringList {exe, u"--help"_s} << Startup::Switch::None;
     }
     void switchesAreComparedExactly()
     {
@@ -128,8 +130,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("writes");
         QTest::newRow("no entry") << false << QString() << 1;
         QTest::newRow("read fails") << true << QString() << 1;
-        QTest::newRow("other folder") << false << u"\"/elsewhere/miroka\" -k"_qs << 1;
-        QTest::newRow("already ours") << false << u"own"_qs << 0;
+        QTest::newRow("other folder") << false << u"\"/elsewhere/miroka\" -k"_s << 1;
+        QTest::newRow("already ours") << false << u"own"_s << 0;
     }
     void autostartIsWrittenOnlyWhenNeeded()
     {
@@ -149,14 +151,14 @@ private Q_SLOTS:
 
     void completionStepsForANewAndAKnownUser()
     {
-        m_state.users.append({u"Tom"_qs, {}});
-        m_state.userFolder = user(u"Tom"_qs);
+        m_state.users.append({u"Tom"_s, {}});
+        m_state.userFolder = user(u"Tom"_s);
         QDir().mkpath(m_state.userFolder);
         LoginCompletion::prepare(m_state, &m_autostart, m_program,
                                  QCoreApplication::applicationFilePath(),
                                  QGuiApplication::primaryScreen());
         QCOMPARE(m_autostart.writes, 1);
-        QCOMPARE(bytesOf(user(u"Tom/hanzi.txt"_qs)), QByteArray("lesson$text\r\n"));
+        QCOMPARE(bytesOf(user(u"Tom/hanzi.txt"_s)), QByteArray("lesson$text\r\n"));
         const QScreen *screen = QGuiApplication::primaryScreen();
         QCOMPARE(m_state.displayMode.width, screen->geometry().width());
         QCOMPARE(m_state.displayMode.colourDepth, qint16(screen->depth()));
@@ -164,58 +166,58 @@ private Q_SLOTS:
         // A user with a settings file keeps the entry as it is (it may have been switched off),
         // and a lesson library of his own is never replaced.
         m_autostart = FakeAutostart();
-        put(user(u"Tom/Tom.dat"_qs), "x");
-        put(user(u"Tom/hanzi.txt"_qs), "mine");
+        put(user(u"Tom/Tom.dat"_s), "x");
+        put(user(u"Tom/hanzi.txt"_s), "mine");
         LoginCompletion::prepare(m_state, &m_autostart, m_program,
                                  QCoreApplication::applicationFilePath(), nullptr);
         QCOMPARE(m_autostart.writes, 0);
-        QCOMPARE(bytesOf(user(u"Tom/hanzi.txt"_qs)), QByteArray("mine"));
+        QCOMPARE(bytesOf(user(u"Tom/hanzi.txt"_s)), QByteArray("mine"));
     }
 
     void hiddenStartCreatesTheDefaultUser()
     {
-        Startup startup(m_state, services(), m_program, u"/h"_qs, 10);
+        Startup startup(m_state, services(), m_program, u"/h"_s, 10);
         startup.begin();
         QVERIFY(!startup.loginWindow()->isVisible());
         QTRY_VERIFY(startup.mainWindow());
-        QCOMPARE(bytesOf(user(u"user.ini"_qs)), Gbk::encode(u"乖宝贝-") + "\r\n");
-        QCOMPARE(bytesOf(user(u"乖宝贝/hanzi.txt"_qs)), QByteArray("lesson$text\r\n"));
+        QCOMPARE(bytesOf(user(u"user.ini"_s)), Gbk::encode(u"乖宝贝-") + "\r\n");
+        QCOMPARE(bytesOf(user(u"乖宝贝/hanzi.txt"_s)), QByteArray("lesson$text\r\n"));
         // Hidden only where a tray icon can bring the window back.
         const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
         QCOMPARE(startup.mainWindow()->startsHidden(), tray);
         QCOMPARE(startup.mainWindow()->isVisible(), !tray);
-        QCOMPARE(startup.mainWindow()->windowTitle(), u"乖宝贝- Miroka"_qs);
+        QCOMPARE(startup.mainWindow()->windowTitle(), u"乖宝贝- Miroka"_s);
         QTRY_VERIFY(!startup.loginWindow());
         QCOMPARE(m_autostart.read(), ownCommand());
     }
 
     void autoLoginSkipsThePassword()
     {
-        put(user(u"user.ini"_qs), "Tom-secret\r\nAnn-\r\n");
-        Startup startup(m_state, services(), m_program, u"-k"_qs, 10);
+        put(user(u"user.ini"_s), "Tom-secret\r\nAnn-\r\n");
+        Startup startup(m_state, services(), m_program, u"-k"_s, 10);
         startup.begin();
         QVERIFY(!startup.loginWindow()->isVisible());
         QTRY_VERIFY(startup.mainWindow());
         QVERIFY(m_prompter.boxes.isEmpty());
         QCOMPARE(m_state.currentUser, qint16(0));
-        QCOMPARE(startup.mainWindow()->windowTitle(), u"Tom- Miroka"_qs);
+        QCOMPARE(startup.mainWindow()->windowTitle(), u"Tom- Miroka"_s);
         QVERIFY(startup.mainWindow()->isVisible());
-        QCOMPARE(bytesOf(user(u"user.ini"_qs)), QByteArray("Tom-secret\r\nAnn-\r\n"));
+        QCOMPARE(bytesOf(user(u"user.ini"_s)), QByteArray("Tom-secret\r\nAnn-\r\n"));
     }
 
     void autoLoginWithoutUsersWaitsAtTheLogin()
     {
-        Startup startup(m_state, services(), m_program, u"-k"_qs, 10);
+        Startup startup(m_state, services(), m_program, u"-k"_s, 10);
         startup.begin();
         QTRY_VERIFY(startup.loginWindow()->isVisible());
         QVERIFY(!startup.mainWindow());
-        QVERIFY(!QFileInfo::exists(user(u"user.ini"_qs)));
+        QVERIFY(!QFileInfo::exists(user(u"user.ini"_s)));
     }
 
     void autoLoginRefusesAnUnsafeStoredName()
     {
-        put(user(u"user.ini"_qs), "..-\r\n");
-        Startup startup(m_state, services(), m_program, u"/h"_qs, 10);
+        put(user(u"user.ini"_s), "..-\r\n");
+        Startup startup(m_state, services(), m_program, u"/h"_s, 10);
         startup.begin();
         QTRY_VERIFY(startup.loginWindow()->isVisible());
         QVERIFY(!startup.mainWindow());
@@ -225,8 +227,8 @@ private Q_SLOTS:
 
     void capitalSwitchIsAnOrdinaryStart()
     {
-        put(user(u"user.ini"_qs), "Tom-\r\n");
-        Startup startup(m_state, services(), m_program, u"/H"_qs, 10);
+        put(user(u"user.ini"_s), "Tom-\r\n");
+        Startup startup(m_state, services(), m_program, u"/H"_s, 10);
         startup.begin();
         QVERIFY(startup.loginWindow()->isVisible());
         QTRY_VERIFY(!startup.loginWindow()->overlayShown());
@@ -236,12 +238,12 @@ private Q_SLOTS:
 
     void loginOpensTheMainWindowAndClosesTheLogin()
     {
-        put(user(u"user.ini"_qs), "Ann-\r\n");
+        put(user(u"user.ini"_s), "Ann-\r\n");
         SettingsRecord settings = SettingsRecord::defaults();
         settings.femaleVoice = true;
         settings.timeFunctionsOff = true;
-        QDir().mkpath(user(u"Ann"_qs));
-        QVERIFY(UserSettings::SaveUserSettings(settings, user(u"Ann/Ann.dat"_qs), u"x.she"_qs));
+        QDir().mkpath(user(u"Ann"_s));
+        QVERIFY(UserSettings::SaveUserSettings(settings, user(u"Ann/Ann.dat"_s), u"x.she"_s));
 
         Startup startup(m_state, services(), m_program, QString(), 10);
         startup.begin();
@@ -250,34 +252,34 @@ private Q_SLOTS:
         QVERIFY(startup.mainWindow());
         formmain *main = startup.mainWindow();
         QVERIFY(main->isVisible());
-        QCOMPARE(main->windowTitle(), u"Ann- Miroka"_qs);
+        QCOMPARE(main->windowTitle(), u"Ann- Miroka"_s);
         QVERIFY(main->windowFlags() & Qt::WindowStaysOnTopHint);
         QTRY_VERIFY(!startup.loginWindow());
         QCOMPARE(m_autostart.writes, 0); // the settings file exists
 
         // The load ran to its end: settings applied, clock off, skin timer on, lock open.
         QVERIFY(m_state.femaleVoice);
-        QCOMPARE(m_state.settings.skinFile, u"x.she"_qs);
+        QCOMPARE(m_state.settings.skinFile, u"x.she"_s);
         QVERIFY(!main->Timer3.isActive());
         QVERIFY(main->Timer10.isActive());
         QVERIFY(!m_state.starting);
         QVERIFY(m_state.exitAllowed);
         QCOMPARE(m_channel.sent,
-                 (QList<QPair<QString, QString>> {{u"Miroka|formmain"_qs, u"TOend"_qs}}));
-        QCOMPARE(m_channel.servedTopic, u"Miroka|formmain"_qs);
+                 (QList<QPair<QString, QString>> {{u"Miroka|formmain"_s, u"TOend"_s}}));
+        QCOMPARE(m_channel.servedTopic, u"Miroka|formmain"_s);
     }
 
     void toEndShutsDownOneSecondLater()
     {
-        m_state.users.append({u"Ann"_qs, {}});
-        m_state.userFolder = user(u"Ann"_qs);
+        m_state.users.append({u"Ann"_s, {}});
+        m_state.userFolder = user(u"Ann"_s);
         QDir().mkpath(m_state.userFolder);
         formmain main(m_state, services(), m_program, QString());
         main.load();
         main.show();
         QVERIFY(main.Timer3.isActive());
         m_state.exitAllowed = false; // a closed lock does not hold off "TOend"
-        m_channel.deliver(u"TOend"_qs);
+        m_channel.deliver(u"TOend"_s);
         QVERIFY(m_state.exitAllowed);
         QVERIFY(main.Timer6.isActive());
         QCOMPARE(main.Timer6.interval(), 1000);
@@ -289,21 +291,21 @@ private Q_SLOTS:
 
     void missingDatabaseIsReportedOnceAndTheLoadGoesOn()
     {
-        QFile::remove(m_program + u"/ciyu"_qs);
-        m_state.users.append({u"Ann"_qs, {}});
-        m_state.userFolder = user(u"Ann"_qs);
+        QFile::remove(m_program + u"/ciyu"_s);
+        m_state.users.append({u"Ann"_s, {}});
+        m_state.userFolder = user(u"Ann"_s);
         formmain main(m_state, services(), m_program, QString());
         main.load();
         QCOMPARE(m_prompter.boxes.size(), 1);
-        QVERIFY(m_prompter.boxes.first().text.startsWith(u"★数据文件不存在"_qs));
-        QCOMPARE(m_prompter.boxes.first().title, u"Miroka错误！"_qs);
+        QVERIFY(m_prompter.boxes.first().text.startsWith(u"★数据文件不存在"_s));
+        QCOMPARE(m_prompter.boxes.first().title, u"Miroka错误！"_s);
         QVERIFY(main.Timer10.isActive()); // the steps after the database still ran
     }
 
     void closeIsRefusedWhileTheLockIsClosed()
     {
-        m_state.users.append({u"Ann"_qs, {}});
-        m_state.userFolder = user(u"Ann"_qs);
+        m_state.users.append({u"Ann"_s, {}});
+        m_state.userFolder = user(u"Ann"_s);
         formmain main(m_state, services(), m_program, QString());
         main.load();
         main.show();

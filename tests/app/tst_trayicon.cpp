@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestTrayIcon : public QObject
 {
     Q_OBJECT
@@ -28,22 +30,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sentence");
         const QDateTime may1(QDate(2024, 5, 1), QTime(8, 5)); // a Wednesday
         QTest::newRow("both") << may1 << true << true << QString()
-                              << u"今天是2024年5月1日星期3 现在时间8点5分"_qs;
-        QTest::newRow("date only") << may1 << true << false << u"早上好"_qs
-                                   << u"2024年5月1日 现在时间8点5分"_qs;
-        QTest::newRow("weekday, greeting") << may1 << false << true << u"小朋友好，"_qs
-                                           << u"小朋友好，今天是星期3 现在时间8点5分"_qs;
-        QTest::newRow("time only") << may1 << false << false << QString()
-                                   << u" 现在时间8点5分"_qs;
+                              << u"今天是2024年5月1日星期3 现在时间8点5分"_s;
+        QTest::newRow("date only")
+            << may1 << true << false << u"早上好"_s << u"2024年5月1日 现在时间8点5分"_s;
+        QTest::newRow("weekday, greeting") << may1 << false << true << u"小朋友好，"_s
+                                           << u"小朋友好，今天是星期3 现在时间8点5分"_s;
+        QTest::newRow("time only") << may1 << false << false << QString() << u" 现在时间8点5分"_s;
         QTest::newRow("sunday, late")
-                << QDateTime(QDate(2024, 5, 5), QTime(23, 59)) << true << true << QString()
-                << u"今天是2024年5月5日星期天 现在时间23点59分"_qs;
+            << QDateTime(QDate(2024, 5, 5), QTime(23, 59)) << true << true << QString()
+            << u"今天是2024年5月5日星期天 现在时间23点59分"_s;
         QTest::newRow("midnight, december")
-                << QDateTime(QDate(2023, 12, 31), QTime(0, 0)) << true << false << QString()
-                << u"2023年12月31日 现在时间0点0分"_qs;
-        QTest::newRow("saturday")
-                << QDateTime(QDate(2024, 5, 4), QTime(12, 30)) << false << true << QString()
-                << u"今天是星期6 现在时间12点30分"_qs;
+            << QDateTime(QDate(2023, 12, 31), QTime(0, 0)) << true << false << QString()
+            << u"2023年12月31日 现在时间0点0分"_s;
+        QTest::newRow("saturday") << QDateTime(QDate(2024, 5, 4), QTime(12, 30)) << false << true
+                                  << QString() << u"今天是星期6 现在时间12点30分"_s;
     }
     void sentence()
     {
@@ -69,14 +69,12 @@ private Q_SLOTS:
         f.state.settings = announcing(true, true);
         f.state.settings.announcementBeep = beep;
         QStringList log;
-        f.frame->hooks.Beep = [&](int hz, int ms) {
-            log.append(u"beep %1 %2"_qs.arg(hz).arg(ms));
-        };
+        f.frame->hooks.Beep = [&](int hz, int ms) { log.append(u"beep %1 %2"_s.arg(hz).arg(ms)); };
         f.frame->hooks.SpeakText = [&](const QString &text) { log.append(text); };
         Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftPress);
-        QStringList expected {u"今天是2024年5月1日星期3 现在时间8点5分"_qs};
+        QStringList expected {u"今天是2024年5月1日星期3 现在时间8点5分"_s};
         if (beep)
-            expected.prepend(u"beep 1000 500"_qs);
+            expected.prepend(u"beep 1000 500"_s);
         QCOMPARE(log, expected);
     }
 
@@ -84,22 +82,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("M_lock") << u"M_lock"_qs << u"加锁/解锁"_qs;
-        QTest::newRow("f01") << u"f01"_qs << u"显示/隐藏"_qs;
-        QTest::newRow("F03") << u"F03"_qs << u"取消鼠标拾字"_qs;
-        QTest::newRow("M_nannv") << u"M_nannv"_qs << u"声源选择"_qs;
-        QTest::newRow("M_nansheng") << u"M_nansheng"_qs << u"男声"_qs;
-        QTest::newRow("M_nvsheng") << u"M_nvsheng"_qs << u"女声"_qs;
-        QTest::newRow("M_time") << u"M_time"_qs << u"定时设置"_qs;
-        QTest::newRow("M_QXGJ") << u"M_QXGJ"_qs << u"※取消关机"_qs;
-        QTest::newRow("f02") << u"f02"_qs << u"退出"_qs;
+        QTest::newRow("M_lock") << u"M_lock"_s << u"加锁/解锁"_s;
+        QTest::newRow("f01") << u"f01"_s << u"显示/隐藏"_s;
+        QTest::newRow("F03") << u"F03"_s << u"取消鼠标拾字"_s;
+        QTest::newRow("M_nannv") << u"M_nannv"_s << u"声源选择"_s;
+        QTest::newRow("M_nansheng") << u"M_nansheng"_s << u"男声"_s;
+        QTest::newRow("M_nvsheng") << u"M_nvsheng"_s << u"女声"_s;
+        QTest::newRow("M_time") << u"M_time"_s << u"定时设置"_s;
+        QTest::newRow("M_QXGJ") << u"M_QXGJ"_s << u"※取消关机"_s;
+        QTest::newRow("f02") << u"f02"_s << u"退出"_s;
     }
     void trayMenu()
     {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         TrayIcon tray;
-        QCOMPARE(tray.f00->title(), u"系统托盘(&t)"_qs);
+        QCOMPARE(tray.f00->title(), u"系统托盘(&t)"_s);
         auto *item = tray.f00->findChild<QAction *>(name);
         QVERIFY(item);
         QCOMPARE(item->text(), caption);
@@ -110,7 +108,7 @@ private Q_SLOTS:
     {
         FrameFixture f;
         f.frame->AddTrayIcon();
-        QCOMPARE(f.frame->tray()->toolTip(), u"乖宝贝-Miroka"_qs);
+        QCOMPARE(f.frame->tray()->toolTip(), u"乖宝贝-Miroka"_s);
         QVERIFY(f.frame->tray()->added());
         f.frame->RemoveTrayIcon();
         QVERIFY(!f.frame->tray()->added());
@@ -124,15 +122,15 @@ private Q_SLOTS:
         f.window->show();
         other.show();
         QAction *f01 = f.frame->tray()->f01;
-        f01->setText(u"隐藏"_qs);
+        f01->setText(u"隐藏"_s);
         Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftDoubleClick);
         QVERIFY(!f.window->isVisible());
         QVERIFY(!other.isVisible());
-        QCOMPARE(f01->text(), u"显示"_qs);
+        QCOMPARE(f01->text(), u"显示"_s);
         Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftDoubleClick);
         QVERIFY(f.window->isVisible());
         QVERIFY(other.isVisible());
-        QCOMPARE(f01->text(), u"隐藏"_qs);
+        QCOMPARE(f01->text(), u"隐藏"_s);
     }
 
     // A modal window hidden with the others is still open when the windows come back.
@@ -200,7 +198,7 @@ private Q_SLOTS:
         f.window->showMinimized();
         QTRY_VERIFY(!f.window->isVisible());
         QVERIFY(!other.isVisible());
-        QCOMPARE(f.frame->tray()->f01->text(), u"显示"_qs);
+        QCOMPARE(f.frame->tray()->f01->text(), u"显示"_s);
         f.frame->ToggleShown();
         QVERIFY(f.window->isVisible());
         QVERIFY(!f.window->isMinimized());

@@ -4,18 +4,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QPointer>
-#include <QProcess>
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -37,10 +37,11 @@ public:
                     const QByteArray request = socket->readAll();
                     const QList<QByteArray> first = request.split('\n').value(0).split(' ');
                     paths.append(QString::fromLatin1(first.value(1)));
-                    const QByteArray body = QStringLiteral(
-                            "<html><head><meta charset=\"utf-8\"><title>page</title></head>"
-                            "<body><h1>MIROKA-LOOPBACK 拼音</h1></body></html>")
-                                                    .toUtf8();
+                    const QByteArray body
+                        = QStringLiteral(
+                              "<html><head><meta charset=\"utf-8\"><title>page</title></head>"
+                              "<body><h1>MIROKA-LOOPBACK 拼音</h1></body></html>")
+                              .toUtf8();
                     socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
                                   "Content-Length: "
                                   + QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -52,7 +53,7 @@ public:
     }
     QString url(const QString &path) const
     {
-        return u"http://127.0.0.1:%1%2"_qs.arg(m_server.serverPort()).arg(path);
+        return u"http://127.0.0.1:%1%2"_s.arg(m_server.serverPort()).arg(path);
     }
 
 private:
@@ -63,7 +64,7 @@ const QString kHelper = QStringLiteral(MIROKA_PROGRAM_DIR "/miroka-web");
 
 QString sizeText(const QSize &s)
 {
-    return u"%1x%2"_qs.arg(s.width()).arg(s.height());
+    return u"%1x%2"_s.arg(s.width()).arg(s.height());
 }
 
 // Runs the real helper until it has loaded the page; its report, or an empty object.
@@ -71,7 +72,7 @@ QJsonObject runHelper(const QStringList &arguments, int *exitCode = nullptr)
 {
     QProcess helper;
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(kHelper, QStringList{u"--print-loaded"_qs} + arguments);
+    helper.start(kHelper, QStringList {u"--print-loaded"_s} + arguments);
     // The loopback server answers from this thread: wait with the event loop running.
     if (!QTest::qWaitFor([&] { return helper.state() == QProcess::NotRunning; }, kLoadMs)) {
         helper.kill();
@@ -88,16 +89,17 @@ QJsonObject runHelper(const QStringList &arguments, int *exitCode = nullptr)
 void installHelper(FrameFixture &f, bool quitAfterLoad)
 {
     const QString path = web1::helperPath(f.program);
-    FrameFixture::put(path, u"#!/bin/sh\necho $$ > '%1/helper.pid'\nexec '%2' %3 \"$@\" > '%1/report.json'\n"_qs
-                                    .arg(f.dir.path(), kHelper,
-                                         quitAfterLoad ? u"--print-loaded"_qs : QString())
-                                    .toUtf8());
+    FrameFixture::put(
+        path,
+        u"#!/bin/sh\necho $$ > '%1/helper.pid'\nexec '%2' %3 \"$@\" > '%1/report.json'\n"_s
+            .arg(f.dir.path(), kHelper, quitAfterLoad ? u"--print-loaded"_s : QString())
+            .toUtf8());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QJsonObject report(FrameFixture &f)
 {
-    QFile file(f.dir.filePath(u"report.json"_qs));
+    QFile file(f.dir.filePath(u"report.json"_s));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -122,42 +124,42 @@ private Q_SLOTS:
     void helperShowsALocalPage()
     {
         LoopbackServer server;
-        const QJsonObject r = runHelper({u"--caption=Miroka"_qs, u"--"_qs, server.url(u"/page"_qs)});
-        QCOMPARE(r.value(u"ok"_qs).toBool(), true);
-        QVERIFY(r.value(u"text"_qs).toString().contains(u"MIROKA-LOOPBACK 拼音"_qs));
-        QCOMPARE(r.value(u"title"_qs).toString(), u"page"_qs);
-        QCOMPARE(server.paths.value(0), u"/page"_qs);
-        QCOMPARE(r.value(u"caption"_qs).toString(), u"Miroka"_qs);
-        QCOMPARE(r.value(u"onTop"_qs).toBool(), true);
-        const QStringList available = r.value(u"available"_qs).toString().split(u'x');
-        QCOMPARE(r.value(u"size"_qs).toString(),
+        const QJsonObject r = runHelper({u"--caption=Miroka"_s, u"--"_s, server.url(u"/page"_s)});
+        QCOMPARE(r.value(u"ok"_s).toBool(), true);
+        QVERIFY(r.value(u"text"_s).toString().contains(u"MIROKA-LOOPBACK 拼音"_s));
+        QCOMPARE(r.value(u"title"_s).toString(), u"page"_s);
+        QCOMPARE(server.paths.value(0), u"/page"_s);
+        QCOMPARE(r.value(u"caption"_s).toString(), u"Miroka"_s);
+        QCOMPARE(r.value(u"onTop"_s).toBool(), true);
+        const QStringList available = r.value(u"available"_s).toString().split(u'x');
+        QCOMPARE(r.value(u"size"_s).toString(),
                  sizeText(QSize(available.value(0).toInt(), available.value(1).toInt()) * 3 / 4));
     }
 
     void helperGrowsTheMapPage()
     {
         LoopbackServer server;
-        const QJsonObject r =
-                runHelper({u"--map"_qs, u"--caption=Miroka"_qs, u"--"_qs, server.url(u"/map"_qs)});
-        QCOMPARE(r.value(u"caption"_qs).toString(), u"Miroka-3D环球城市风景地图【台湾101大楼】"_qs);
-        QCOMPARE(r.value(u"size"_qs).toString(), r.value(u"screen"_qs).toString());
-        QCOMPARE(r.value(u"position"_qs).toString(), u"0,0"_qs);
+        const QJsonObject r
+            = runHelper({u"--map"_s, u"--caption=Miroka"_s, u"--"_s, server.url(u"/map"_s)});
+        QCOMPARE(r.value(u"caption"_s).toString(), u"Miroka-3D环球城市风景地图【台湾101大楼】"_s);
+        QCOMPARE(r.value(u"size"_s).toString(), r.value(u"screen"_s).toString());
+        QCOMPARE(r.value(u"position"_s).toString(), u"0,0"_s);
     }
 
     void helperRefusesOtherAddresses_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::newRow("script") << u"javascript:alert(1)"_qs;
-        QTest::newRow("ftp") << u"ftp://127.0.0.1/x"_qs;
-        QTest::newRow("data") << u"data:text/html,<h1>x</h1>"_qs;
-        QTest::newRow("option") << u"--help"_qs;
+        QTest::newRow("script") << u"javascript:alert(1)"_s;
+        QTest::newRow("ftp") << u"ftp://127.0.0.1/x"_s;
+        QTest::newRow("data") << u"data:text/html,<h1>x</h1>"_s;
+        QTest::newRow("option") << u"--help"_s;
         QTest::newRow("none") << QString();
     }
     void helperRefusesOtherAddresses()
     {
         QFETCH(QString, address);
         int code = 0;
-        const QJsonObject r = runHelper({u"--caption=Miroka"_qs, u"--"_qs, address}, &code);
+        const QJsonObject r = runHelper({u"--caption=Miroka"_s, u"--"_s, address}, &code);
         QCOMPARE(code, 2);
         QVERIFY(r.isEmpty());
     }
@@ -170,7 +172,7 @@ private Q_SLOTS:
         FrameFixture f;
         installHelper(f, true);
         PageAddresses pages;
-        pages.maleChart = server.url(u"/male"_qs);
+        pages.maleChart = server.url(u"/male"_s);
         f.frame->setPages(pages);
         int restarts = 0;
         f.frame->restart = [&] { ++restarts; };
@@ -190,8 +192,8 @@ private Q_SLOTS:
         QVERIFY(modal);
         QVERIFY(running);
         QVERIFY(ticks > 0);
-        QVERIFY(report(f).value(u"text"_qs).toString().contains(u"MIROKA-LOOPBACK"_qs));
-        QCOMPARE(report(f).value(u"caption"_qs).toString(), RunState::programTitle());
+        QVERIFY(report(f).value(u"text"_s).toString().contains(u"MIROKA-LOOPBACK"_s));
+        QCOMPARE(report(f).value(u"caption"_s).toString(), RunState::programTitle());
         QCOMPARE(f.network.asked, QList<QUrl>({QUrl(pages.maleChart)}));
         QVERIFY(f.browser.opened.isEmpty());
         QVERIFY(f.frame->Timer12.isActive());
@@ -205,7 +207,7 @@ private Q_SLOTS:
         FrameFixture f;
         installHelper(f, true);
         PageAddresses pages;
-        pages.map = server.url(u"/map"_qs);
+        pages.map = server.url(u"/map"_s);
         f.frame->setPages(pages);
         f.state.exitAllowed = false;
         int restarts = 0;
@@ -216,9 +218,9 @@ private Q_SLOTS:
         f.frame->OpenMap();
         QVERIFY(mainHidden);
         QVERIFY(f.state.map3d);
-        QCOMPARE(report(f).value(u"caption"_qs).toString(),
+        QCOMPARE(report(f).value(u"caption"_s).toString(),
                  RunState::programTitle() + QString::fromUtf16(web1::kMapCaption));
-        QCOMPARE(report(f).value(u"size"_qs).toString(), report(f).value(u"screen"_qs).toString());
+        QCOMPARE(report(f).value(u"size"_s).toString(), report(f).value(u"screen"_s).toString());
         QCOMPARE(restarts, 0);
         QTRY_COMPARE_WITH_TIMEOUT(restarts, 1, 3000);
         QVERIFY(f.state.exitAllowed);
@@ -230,7 +232,7 @@ private Q_SLOTS:
         FrameFixture f;
         installHelper(f, true);
         PageAddresses pages;
-        pages.supportSite = server.url(u"/site/"_qs);
+        pages.supportSite = server.url(u"/site/"_s);
         f.frame->setPages(pages);
         f.frame->OpenSuggestion(); // returns at once
         QPointer<web1> w = f.frame->browserWindow();
@@ -238,10 +240,10 @@ private Q_SLOTS:
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
         QVERIFY(w->helperRunning());
-        QCOMPARE(w->url(), QUrl(server.url(u"/site/jianyi"_qs)));
+        QCOMPARE(w->url(), QUrl(server.url(u"/site/jianyi"_s)));
         // The helper quits after the load: the window closes with it.
         QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), kLoadMs);
-        QVERIFY(server.paths.contains(u"/site/jianyi"_qs));
+        QVERIFY(server.paths.contains(u"/site/jianyi"_s));
         QVERIFY(f.frame->Timer12.isActive());
     }
 
@@ -252,15 +254,15 @@ private Q_SLOTS:
         FrameFixture f;
         installHelper(f, false);
         PageAddresses pages;
-        pages.supportSite = server.url(u"/site/"_qs);
+        pages.supportSite = server.url(u"/site/"_s);
         f.frame->setPages(pages);
         f.frame->OpenSuggestion();
         QPointer<web1> w = f.frame->browserWindow();
         QVERIFY(w);
-        QTRY_VERIFY_WITH_TIMEOUT(server.paths.contains(u"/site/jianyi"_qs), kLoadMs);
-        QFile pidFile(f.dir.filePath(u"helper.pid"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(server.paths.contains(u"/site/jianyi"_s), kLoadMs);
+        QFile pidFile(f.dir.filePath(u"helper.pid"_s));
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
-        const QString proc = u"/proc/"_qs + QString::fromLatin1(pidFile.readAll().trimmed());
+        const QString proc = u"/proc/"_s + QString::fromLatin1(pidFile.readAll().trimmed());
         QVERIFY(QFileInfo::exists(proc));
         w->close();
         QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 10000);
@@ -278,8 +280,8 @@ private Q_SLOTS:
         QFETCH(bool, map);
         FrameFixture f;
         PageAddresses pages;
-        pages.maleChart = u"http://127.0.0.1:1/male"_qs;
-        pages.map = u"http://127.0.0.1:1/map"_qs;
+        pages.maleChart = u"http://127.0.0.1:1/male"_s;
+        pages.map = u"http://127.0.0.1:1/map"_s;
         f.frame->setPages(pages);
         int restarts = 0;
         f.frame->restart = [&] { ++restarts; };
@@ -296,13 +298,13 @@ private Q_SLOTS:
     {
         LoopbackServer server;
         TcpConnectivity network(2000);
-        QVERIFY(network.reachable(QUrl(server.url(u"/"_qs))));
+        QVERIFY(network.reachable(QUrl(server.url(u"/"_s))));
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        QVERIFY(!network.reachable(QUrl(u"http://127.0.0.1:%1/"_qs.arg(port))));
-        QVERIFY(!network.reachable(QUrl(u"not an address"_qs)));
+        QVERIFY(!network.reachable(QUrl(u"http://127.0.0.1:%1/"_s.arg(port))));
+        QVERIFY(!network.reachable(QUrl(u"not an address"_s)));
     }
 };
 

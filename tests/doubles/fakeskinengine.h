@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 // A skin engine that records what was attached; a file that does not exist cannot be attached.
 class FakeSkinEngine : public SkinEngine
 {
@@ -13,7 +15,7 @@ public:
 
     bool attach(const QString &path) override
     {
-        calls.append(u"attach "_qs + path);
+        calls.append(u"attach "_s + path);
         if (!QFileInfo(path).isFile()) {
             current.clear();
             return false;
@@ -23,7 +25,7 @@ public:
     }
     void detach() override
     {
-        calls.append(u"detach"_qs);
+        calls.append(u"detach"_s);
         current.clear();
     }
     QString attached() const override { return current; }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 // A sound output that records what it was asked to play, with the time of each call since the
 // double was made, for tests of the logic and the windows.
 class FakeSoundOutput : public SoundOutput
@@ -22,24 +24,24 @@ public:
 
     FakeSoundOutput() { m_clock.start(); }
 
-    void playSyllable(const QString &path) override { record({u"syllable"_qs, path}); }
+    void playSyllable(const QString &path) override { record({u"syllable"_s, path}); }
     bool syllablePlaying() const override { return syllableBusy; }
     void playMedia(const QString &path) override
     {
-        record({u"media"_qs, path});
+        record({u"media"_s, path});
         media = path;
     }
     void stopMedia() override
     {
-        record({u"stopMedia"_qs});
+        record({u"stopMedia"_s});
         media.clear();
     }
     bool mediaPlaying() const override { return !media.isEmpty(); }
     void playTone(int frequencyHz, int durationMs) override
     {
-        record({u"tone"_qs, {}, frequencyHz, durationMs});
+        record({u"tone"_s, {}, frequencyHz, durationMs});
     }
-    void setVolume(int left, int right) override { record({u"volume"_qs, {}, left, right}); }
+    void setVolume(int left, int right) override { record({u"volume"_s, {}, left, right}); }
 
     // The calls of one kind, in order.
     QList<Call> callsOf(const QString &what) const

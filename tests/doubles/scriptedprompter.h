@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 // A prompter that answers from a script and records every box it was asked to show.
 class ScriptedPrompter : public Prompter
 {
@@ -25,17 +27,17 @@ public:
 
     void message(const QString &text, const QString &title, Icon icon) override
     {
-        record({u"message"_qs, text, title, icon});
+        record({u"message"_s, text, title, icon});
     }
     bool ask(const QString &text, const QString &title) override
     {
-        record({u"ask"_qs, text, title, Icon::Question});
+        record({u"ask"_s, text, title, Icon::Question});
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     std::optional<QString> input(const QString &text, const QString &title, const QString &,
                                  bool) override
     {
-        record({u"input"_qs, text, title, Icon::None});
+        record({u"input"_s, text, title, Icon::None});
         return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
     }
 

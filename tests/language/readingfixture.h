@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 // Writes a program folder's tables/ in the generator's file formats: every run in the first
 // section (the whole-table fallback finds them), the fixed letter and digit tables, and a pinyin
 // table of the runs' readings followed by the extra entries ("reading:character"). The readings
@@ -61,18 +63,18 @@ inline bool writeReadingFixture(const QString &programDir)
     QList<std::pair<QString, QString>> list;
     for (const auto &run : runs)
         list.append({QString::fromUtf16(run[0]), QString::fromUtf16(run[1])});
-    return writeTablesFixture(programDir, list,
-                              {u"háng:行"_qs, u"zhī:只"_qs, u"cháng:长"_qs, u"hào:好"_qs, u"fáng:坊"_qs});
+    return writeTablesFixture(
+        programDir, list, {u"háng:行"_s, u"zhī:只"_s, u"cháng:长"_s, u"hào:好"_s, u"fáng:坊"_s});
 }
 
 // The built-in entries the tests read by: the three shapes of entry the lists hold.
 inline QStringList builtinFixture()
 {
     return {
-        u"只,zhǐ,zhī/*只/船只"_qs,
+        u"只,zhǐ,zhī/*只/船只"_s,
         u"行,xíng,xíng/不行/流行/出行/行宫/行囊/遵行/行书/行者/五行/而行,"
-        "háng/农行/建行/工行/行列/行业/内行/银行/本行/行家/分行/行长/行数/一行/*行"_qs,
-        u"坊,fáng,fāng/牌坊,坊间/街坊/节义坊"_qs,
-        u"好,hǎo,hào//爱好"_qs,
+        "háng/农行/建行/工行/行列/行业/内行/银行/本行/行家/分行/行长/行数/一行/*行"_s,
+        u"坊,fáng,fāng/牌坊,坊间/街坊/节义坊"_s,
+        u"好,hǎo,hào//爱好"_s,
     };
 }

@@ -1,6 +1,6 @@
+#include "core/lessontable.h"
 #include "doubles/scriptedprompter.h"
 #include "language/di_ziku.h"
-#include "language/lessontable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -73,8 +75,8 @@ class TestDi_ziku : public QObject
 
     void open(bool fullScreen = false)
     {
-        m_editor = std::make_unique<Di_ziku>(m_table, m_prompter, m_dir.path(), u"存不了"_qs,
-                                             fullScreen);
+        m_editor
+            = std::make_unique<Di_ziku>(m_table, m_prompter, m_dir.path(), u"存不了"_s, fullScreen);
         m_editor->show();
         QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
     }
@@ -87,9 +89,9 @@ class TestDi_ziku : public QObject
     }
     void fillThree()
     {
-        m_table[0] = {u"一"_qs, u"人口"_qs};
-        m_table[1] = {u"二"_qs, u"天地"_qs};
-        m_table[2] = {u"三"_qs, u"手足"_qs};
+        m_table[0] = {u"一"_s, u"人口"_s};
+        m_table[1] = {u"二"_s, u"天地"_s};
+        m_table[2] = {u"三"_s, u"手足"_s};
     }
 
 private Q_SLOTS:
@@ -105,26 +107,26 @@ private Q_SLOTS:
     {
         fillThree();
         open();
-        QCOMPARE(m_editor->windowTitle(), u"字库"_qs);
+        QCOMPARE(m_editor->windowTitle(), u"字库"_s);
         QVERIFY(m_editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(listed(), (QStringList {u"一"_qs, u"二"_qs, u"三"_qs}));
+        QCOMPARE(listed(), (QStringList {u"一"_s, u"二"_s, u"三"_s}));
         QCOMPARE(m_editor->selectedEntry(), 0);
-        QCOMPARE(title()->text(), u"一"_qs);
-        QCOMPARE(content()->toPlainText(), u"人口"_qs);
+        QCOMPARE(title()->text(), u"一"_s);
+        QCOMPARE(content()->toPlainText(), u"人口"_s);
         QCOMPARE(m_editor->hint(), Di_ziku::Hint::Add);
 
         // Add: numbered after the titles listed, selected, its title ready to be typed over.
         click("Command1");
-        QCOMPARE(listed().last(), u"新建字库-4"_qs);
+        QCOMPARE(listed().last(), u"新建字库-4"_s);
         QCOMPARE(m_editor->selectedEntry(), 3);
-        QCOMPARE(m_table[3], (Lesson {u"新建字库-4"_qs, QString()}));
+        QCOMPARE(m_table[3], (Lesson {u"新建字库-4"_s, QString()}));
         QCOMPARE(QApplication::focusWidget(), title());
-        QCOMPARE(title()->selectedText(), u"新建字库-4"_qs);
+        QCOMPARE(title()->selectedText(), u"新建字库-4"_s);
         QVERIFY(m_editor->changed());
 
         // Saving stops at the entry without content, with its number, and writes nothing.
         click("OKButton");
-        QCOMPARE(m_prompter.texts(), QStringList {u"数据为空，禁止储存!---出错地址第4行"_qs});
+        QCOMPARE(m_prompter.texts(), QStringList {u"数据为空，禁止储存!---出错地址第4行"_s});
         QVERIFY(m_editor->isVisible());
         QVERIFY(!QFile::exists(library()));
         QCOMPARE(m_editor->selectedEntry(), 3);
@@ -132,14 +134,14 @@ private Q_SLOTS:
         // Type a title with spaces and two lines of content; leaving the content box stores it.
         title()->setFocus();
         title()->selectAll();
-        typeText(title(), u" 新 课"_qs);
+        typeText(title(), u" 新 课"_s);
         content()->setFocus();
-        typeText(content(), u"上 下"_qs);
+        typeText(content(), u"上 下"_s);
         QTest::keyClick(content(), Qt::Key_Return);
-        typeText(content(), u"左右"_qs);
+        typeText(content(), u"左右"_s);
         list()->setFocus();
-        QCOMPARE(listed().last(), u"新 课"_qs);
-        QCOMPARE(m_table[3], (Lesson {u"新课"_qs, u"上下\n左右"_qs}));
+        QCOMPARE(listed().last(), u"新 课"_s);
+        QCOMPARE(m_table[3], (Lesson {u"新课"_s, u"上下\n左右"_s}));
         QVERIFY(title()->text().isEmpty());
         QVERIFY(content()->toPlainText().isEmpty());
         QCOMPARE(m_editor->hint(), Di_ziku::Hint::Save);
@@ -147,31 +149,30 @@ private Q_SLOTS:
         // "修改" stores the boxes into the selected entry.
         clickTitle(0);
         QCOMPARE(m_editor->hint(), Di_ziku::Hint::DeleteOrEdit);
-        title()->setText(u"一 "_qs);
-        content()->setPlainText(u"人口手"_qs);
+        title()->setText(u"一 "_s);
+        content()->setPlainText(u"人口手"_s);
         click("Command2");
-        QCOMPARE(m_table[0], (Lesson {u"一"_qs, u"人口手"_qs}));
+        QCOMPARE(m_table[0], (Lesson {u"一"_s, u"人口手"_s}));
 
         // Delete the second of four after the question; the last title is selected.
         clickTitle(1);
         QCOMPARE(m_editor->selectedEntry(), 1);
         m_prompter.answers = {true};
         click("Command3");
-        QCOMPARE(m_prompter.boxes.last().text, u"你真的要删除"_qs);
-        QCOMPARE(m_prompter.boxes.last().title, u"删除"_qs);
-        QCOMPARE(listed(), (QStringList {u"一"_qs, u"三"_qs, u"新 课"_qs}));
-        QCOMPARE(m_table.listedTitles(), (QStringList {u"一"_qs, u"三"_qs, u"新课"_qs}));
+        QCOMPARE(m_prompter.boxes.last().text, u"你真的要删除"_s);
+        QCOMPARE(m_prompter.boxes.last().title, u"删除"_s);
+        QCOMPARE(listed(), (QStringList {u"一"_s, u"三"_s, u"新 课"_s}));
+        QCOMPARE(m_table.listedTitles(), (QStringList {u"一"_s, u"三"_s, u"新课"_s}));
         QCOMPARE(m_table[3], Lesson());
         QCOMPARE(m_editor->selectedEntry(), 2);
-        QCOMPARE(title()->text(), u"新课"_qs);
+        QCOMPARE(title()->text(), u"新课"_s);
 
         QSignalSpy saved(m_editor.get(), &Di_ziku::lessonsSaved);
         click("OKButton");
-        QCOMPARE(m_prompter.boxes.last().text, u"OK!"_qs);
-        QCOMPARE(bytesOf(library()), gbk(u"一$人口手\r\n三$手足\r\n新课$上下\n左右\r\n"_qs));
+        QCOMPARE(m_prompter.boxes.last().text, u"OK!"_s);
+        QCOMPARE(bytesOf(library()), gbk(u"一$人口手\r\n三$手足\r\n新课$上下\n左右\r\n"_s));
         QCOMPARE(saved.size(), 1);
-        QCOMPARE(saved.first().first().toStringList(),
-                 (QStringList {u"一"_qs, u"三"_qs, u"新课"_qs}));
+        QCOMPARE(saved.first().first().toStringList(), (QStringList {u"一"_s, u"三"_s, u"新课"_s}));
         QVERIFY(!m_editor->isVisible());
         QCOMPARE(m_editor->result(), int(QDialog::Accepted));
         QVERIFY(!m_editor->changed());
@@ -188,10 +189,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("lessons");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("cycle");
-        QTest::newRow("add") << 3 << u"Command1"_qs
-                             << QStringList {u"#00c000"_qs, u"#ff0000"_qs, u"#ffff00"_qs};
+        QTest::newRow("add") << 3 << u"Command1"_s
+                             << QStringList {u"#00c000"_s, u"#ff0000"_s, u"#ffff00"_s};
         QTest::newRow("save when the list is empty")
-            << 0 << u"OKButton"_qs << QStringList {u"#ff0000"_qs, u"#ffff00"_qs, u"#80ff80"_qs};
+            << 0 << u"OKButton"_s << QStringList {u"#ff0000"_s, u"#ffff00"_s, u"#80ff80"_s};
     }
     void hintBlinksThroughItsColours()
     {
@@ -203,7 +204,7 @@ private Q_SLOTS:
         open();
         QPushButton *suggested = child<QPushButton>(button.toLatin1().constData());
         QStringList seen;
-        auto *timer = m_editor->findChild<QTimer *>(u"Timer1"_qs);
+        auto *timer = m_editor->findChild<QTimer *>(u"Timer1"_s);
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 100);
         connect(timer, &QTimer::timeout, this,
@@ -218,7 +219,7 @@ private Q_SLOTS:
         fillThree();
         open();
         clickTitle(1);
-        auto *timer = m_editor->findChild<QTimer *>(u"Timer1"_qs);
+        auto *timer = m_editor->findChild<QTimer *>(u"Timer1"_s);
         int ticks = 0;
         connect(timer, &QTimer::timeout, this, [&] { ++ticks; });
         QTRY_VERIFY(ticks >= 2);
@@ -241,17 +242,17 @@ private Q_SLOTS:
         QCOMPARE(m_editor->hint(), Di_ziku::Hint::Save);
         click("Command3");
         QCOMPARE(m_prompter.boxes.size(), 1);
-        QCOMPARE(m_prompter.boxes[0].text, u"请选择要删除的字库名称"_qs);
-        QCOMPARE(m_prompter.boxes[0].title, u"删除出错"_qs);
+        QCOMPARE(m_prompter.boxes[0].text, u"请选择要删除的字库名称"_s);
+        QCOMPARE(m_prompter.boxes[0].title, u"删除出错"_s);
         QCOMPARE(m_prompter.boxes[0].icon, Prompter::Icon::Error);
         QCOMPARE(QApplication::focusWidget(), list());
         m_editor.reset();
 
-        m_table[0] = {u"一"_qs, u"人"_qs};
+        m_table[0] = {u"一"_s, u"人"_s};
         open();
         m_prompter.answers = {false};
         click("Command3");
-        QCOMPARE(listed(), QStringList {u"一"_qs});
+        QCOMPARE(listed(), QStringList {u"一"_s});
         QVERIFY(!m_editor->changed());
         m_prompter.answers = {true};
         click("Command3");
@@ -266,12 +267,12 @@ private Q_SLOTS:
         QVERIFY(SaveLessons(m_table, m_dir.path()));
         const QByteArray before = bytesOf(library());
         open();
-        title()->setText(u"改"_qs);
-        content()->setPlainText(u"改过"_qs);
+        title()->setText(u"改"_s);
+        content()->setPlainText(u"改过"_s);
         click("Command2");
         click("CancelButton");
         QVERIFY(!m_editor->isVisible());
-        QCOMPARE(m_table[0], (Lesson {u"改"_qs, u"改过"_qs}));
+        QCOMPARE(m_table[0], (Lesson {u"改"_s, u"改过"_s}));
         QCOMPARE(bytesOf(library()), before);
         QVERIFY(m_prompter.boxes.isEmpty());
     }
@@ -292,25 +293,25 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir.path()).mkdir(kLessonFileName.toString()));
         open();
         click("Command1");
-        content()->setPlainText(u"新"_qs);
+        content()->setPlainText(u"新"_s);
         click("Command2");
         QSignalSpy saved(m_editor.get(), &Di_ziku::lessonsSaved);
         click("OKButton");
         QCOMPARE(m_prompter.boxes.size(), 1);
         QCOMPARE(m_prompter.boxes[0].text,
-                 u"存不了\r\n保存文件出错！如果下面方法解决不了，那就是取消文件夹的可读属性"_qs);
-        QCOMPARE(m_prompter.boxes[0].title, u"保存文件出错！"_qs + library());
+                 u"存不了\r\n保存文件出错！如果下面方法解决不了，那就是取消文件夹的可读属性"_s);
+        QCOMPARE(m_prompter.boxes[0].title, u"保存文件出错！"_s + library());
         QCOMPARE(m_prompter.boxes[0].icon, Prompter::Icon::Error);
         QVERIFY(!m_editor->isVisible());
         QCOMPARE(saved.size(), 0);
-        QCOMPARE(m_table[3], (Lesson {u"新建字库-4"_qs, u"新"_qs}));
+        QCOMPARE(m_table[3], (Lesson {u"新建字库-4"_s, u"新"_s}));
         QVERIFY(QDir(m_dir.path()).rmdir(kLessonFileName.toString()));
     }
 
     void hundredLessonsLeaveNoRoomToAdd()
     {
         for (int i = 0; i < LessonTable::kSize; ++i)
-            m_table[i] = {QString::number(i), u"人"_qs};
+            m_table[i] = {QString::number(i), u"人"_s};
         open();
         click("Command1");
         QCOMPARE(list()->count(), 100);
@@ -326,7 +327,7 @@ private Q_SLOTS:
         const int windowedWidth = [&] {
             Di_ziku windowed(m_table, m_prompter, m_dir.path(), QString(), false);
             windowed.show();
-            return windowed.findChild<QPlainTextEdit *>(u"Text1"_qs)->width();
+            return windowed.findChild<QPlainTextEdit *>(u"Text1"_s)->width();
         }();
         QVERIFY(content()->width() > windowedWidth);
     }

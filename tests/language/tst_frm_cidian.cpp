@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestFrmCidian : public QObject
 {
     Q_OBJECT
@@ -27,10 +29,10 @@ class TestFrmCidian : public QObject
     static QList<FoundWord> words()
     {
         QList<FoundWord> rows;
-        const QStringList list = {u"好人"_qs, u"你好"_qs, u"好像"_qs,   u"良好"_qs,
-                                  u"美好"_qs, u"问好"_qs, u"好一个"_qs, u"好好学习"_qs};
+        const QStringList list = {u"好人"_s, u"你好"_s, u"好像"_s,   u"良好"_s,
+                                  u"美好"_s, u"问好"_s, u"好一个"_s, u"好好学习"_s};
         for (const QString &w : list)
-            rows.append({w, u"释"_qs + w});
+            rows.append({w, u"释"_s + w});
         return rows;
     }
     static void typeInto(QLineEdit *box, const QString &text)
@@ -47,30 +49,29 @@ class TestFrmCidian : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString built = m_program.filePath(u"built.sqlite"_qs);
-        QVERIFY(
-            Dictionary::write(built, {{u"好"_qs, {u"女"_qs, 6, u"好"_qs, u"vbg"_qs}}}, words()));
-        QVERIFY(AssetContainer::writeContainerFromFile(m_program.filePath(u"ciyu"_qs), built,
+        const QString built = m_program.filePath(u"built.sqlite"_s);
+        QVERIFY(Dictionary::write(built, {{u"好"_s, {u"女"_s, 6, u"好"_s, u"vbg"_s}}}, words()));
+        QVERIFY(AssetContainer::writeContainerFromFile(m_program.filePath(u"ciyu"_s), built,
                                                        AssetContainer::kDefaultKey));
         QFile::remove(built);
         QVERIFY(OpenDictionary(m_dictionary, m_program.path(), m_temp, AssetContainer::kDefaultKey,
-                               m_prompter, u"Miroka"_qs));
+                               m_prompter, u"Miroka"_s));
         QVERIFY(m_prompter.boxes.isEmpty());
     }
 
     void openDictionaryWorksOnAPrivateCopyAndCloseDeletesIt()
     {
-        const QString copy = m_temp.filePath(u"index.htm"_qs);
+        const QString copy = m_temp.filePath(u"index.htm"_s);
         QVERIFY(QFile::exists(copy));
         QVERIFY(PrivateTempFolder::isPrivateFolder(m_temp.path()));
         QVERIFY(!m_temp.path().startsWith(m_program.path()));
         Dictionary second;
         PrivateTempFolder otherTemp;
         QVERIFY(OpenDictionary(second, m_program.path(), otherTemp, AssetContainer::kDefaultKey,
-                               m_prompter, u"Miroka"_qs));
-        QVERIFY(QFile::exists(otherTemp.filePath(u"index.htm"_qs)));
+                               m_prompter, u"Miroka"_s));
+        QVERIFY(QFile::exists(otherTemp.filePath(u"index.htm"_s)));
         second.close();
-        QVERIFY(!QFile::exists(otherTemp.filePath(u"index.htm"_qs)));
+        QVERIFY(!QFile::exists(otherTemp.filePath(u"index.htm"_s)));
     }
 
     void missingDatabaseShowsTheErrorBox()
@@ -80,12 +81,12 @@ private Q_SLOTS:
         PrivateTempFolder temp;
         ScriptedPrompter prompter;
         QVERIFY(!OpenDictionary(dictionary, empty.path(), temp, AssetContainer::kDefaultKey,
-                                prompter, u"Miroka"_qs));
+                                prompter, u"Miroka"_s));
         QCOMPARE(prompter.boxes.size(), 1);
         QCOMPARE(prompter.boxes[0].text,
                  u"★数据文件不存在，或者被占用，请重新下载！\r\n\r\n"
-                 "★如果是数据文件被占用，请关闭打开数据文件的程序在启动本程序！"_qs);
-        QCOMPARE(prompter.boxes[0].title, u"Miroka错误！"_qs);
+                 "★如果是数据文件被占用，请关闭打开数据文件的程序在启动本程序！"_s);
+        QCOMPARE(prompter.boxes[0].title, u"Miroka错误！"_s);
         QCOMPARE(prompter.boxes[0].icon, Prompter::Icon::Error);
         QVERIFY(!dictionary.isOpen());
         QVERIFY(dictionary.findWords(u"好").isEmpty());
@@ -115,23 +116,23 @@ private Q_SLOTS:
     {
         QCOMPARE(frm_cidian::pictureLeft(460, 300, true), 20);
         QCOMPARE(frm_cidian::pictureLeft(460, 300, false), 170);
-        QCOMPARE(frm_cidian::switchColour(true), QColor(u"#00FFFF"_qs));
+        QCOMPARE(frm_cidian::switchColour(true), QColor(u"#00FFFF"_s));
         QCOMPARE(frm_cidian::switchColour(false), QColor(Qt::white));
     }
 
     void followsTheMainWindow()
     {
         QWidget main;
-        main.setWindowTitle(u"formmain"_qs);
+        main.setWindowTitle(u"formmain"_s);
         main.resize(300, 200);
         main.move(40, 30);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         frm_cidian window(m_dictionary);
-        window.openBeside(&main, u"Miroka"_qs);
+        window.openBeside(&main, u"Miroka"_s);
         QVERIFY(window.isVisible());
         QVERIFY(window.isDocked());
-        QCOMPARE(window.windowTitle(), u"Miroka-汉语词典"_qs);
+        QCOMPARE(window.windowTitle(), u"Miroka-汉语词典"_s);
         const QRect screen = main.screen()->geometry();
         auto expected = [&] {
             return frm_cidian::dockPosition(main.frameGeometry(), screen,
@@ -151,11 +152,11 @@ private Q_SLOTS:
         QWidget main;
         frm_cidian window(m_dictionary);
         QSignalSpy closed(&window, &frm_cidian::closedByUser);
-        window.openBeside(&main, u"Miroka"_qs);
+        window.openBeside(&main, u"Miroka"_s);
         window.closeFromSwitch();
         QVERIFY(!window.isVisible());
         QCOMPARE(closed.size(), 0);
-        window.openBeside(&main, u"Miroka"_qs);
+        window.openBeside(&main, u"Miroka"_s);
         window.close();
         QCOMPARE(closed.size(), 1);
         QVERIFY(!window.isDocked());
@@ -166,32 +167,32 @@ private Q_SLOTS:
         frm_cidian window(m_dictionary);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.Text3->text(), u"2"_qs);
+        QCOMPARE(window.Text3->text(), u"2"_s);
         QCOMPARE(window.Text2->height(), window.List1->height());
-        typeInto(window.Text1, u"好"_qs);
+        typeInto(window.Text1, u"好"_s);
         QCOMPARE(window.List1->count(), 2);
-        window.Text3->setText(u"5"_qs);
-        typeInto(window.Text1, u"你好"_qs); // the last character is looked up
+        window.Text3->setText(u"5"_s);
+        typeInto(window.Text1, u"你好"_s); // the last character is looked up
         QCOMPARE(window.List1->count(), 5);
-        QCOMPARE(window.List1->item(0)->text(), u"好人"_qs);
-        QCOMPARE(window.List1->item(4)->text(), u"美好"_qs);
-        QCOMPARE(window.ciyu->text(), u" 找到8个词语"_qs);
-        QCOMPARE(window.Text2->toPlainText(), u"释好人"_qs);
+        QCOMPARE(window.List1->item(0)->text(), u"好人"_s);
+        QCOMPARE(window.List1->item(4)->text(), u"美好"_s);
+        QCOMPARE(window.ciyu->text(), u" 找到8个词语"_s);
+        QCOMPARE(window.Text2->toPlainText(), u"释好人"_s);
         // Not found: the explanation says so, the list empties, the caption stays.
-        typeInto(window.Text1, u"孤"_qs);
+        typeInto(window.Text1, u"孤"_s);
         QCOMPARE(window.List1->count(), 0);
-        QCOMPARE(window.Text2->toPlainText(), u"没有找到!"_qs);
-        QCOMPARE(window.ciyu->text(), u" 找到8个词语"_qs);
+        QCOMPARE(window.Text2->toPlainText(), u"没有找到!"_s);
+        QCOMPARE(window.ciyu->text(), u" 找到8个词语"_s);
         // A bracket or a letter empties the input box.
-        typeInto(window.Text1, u"【"_qs);
+        typeInto(window.Text1, u"【"_s);
         QCOMPARE(window.Text1->text(), QString());
-        typeInto(window.Text1, u"x"_qs);
+        typeInto(window.Text1, u"x"_s);
         QCOMPARE(window.Text1->text(), QString());
 
         const QString shots = qEnvironmentVariable("MIROKA_SHOT_DIR");
         if (!shots.isEmpty()) {
-            typeInto(window.Text1, u"好"_qs);
-            window.grab().save(QDir(shots).filePath(u"frm_cidian.png"_qs));
+            typeInto(window.Text1, u"好"_s);
+            window.grab().save(QDir(shots).filePath(u"frm_cidian.png"_s));
         }
     }
 
@@ -200,24 +201,24 @@ private Q_SLOTS:
         frm_cidian window(m_dictionary);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.Text3->setText(u"3"_qs);
-        typeInto(window.Text1, u"好"_qs);
+        window.Text3->setText(u"3"_s);
+        typeInto(window.Text1, u"好"_s);
         QCOMPARE(window.List1->count(), 3);
         QSignalSpy speak(&window, &frm_cidian::speakRequested);
         const QPoint second = window.List1->visualItemRect(window.List1->item(1)).center();
         QTest::mouseClick(window.List1->viewport(), Qt::LeftButton, {}, second);
         QCOMPARE(speak.size(), 1);
-        QCOMPARE(speak.takeFirst().at(0).toString(), u"你好"_qs);
-        QCOMPARE(window.Text2->toPlainText(), u"释你好"_qs);
+        QCOMPARE(speak.takeFirst().at(0).toString(), u"你好"_s);
+        QCOMPARE(window.Text2->toPlainText(), u"释你好"_s);
         QTest::mouseClick(window.List1->viewport(), Qt::RightButton, {}, second);
         QCOMPARE(speak.size(), 1);
-        QCOMPARE(speak.takeFirst().at(0).toString(), u"好人你好好像"_qs);
+        QCOMPARE(speak.takeFirst().at(0).toString(), u"好人你好好像"_s);
     }
 
     void autoPlayBox()
     {
         frm_cidian window(m_dictionary);
-        QCOMPARE(window.zidong_ci->text(), u"自动播放词语"_qs);
+        QCOMPARE(window.zidong_ci->text(), u"自动播放词语"_s);
         QVERIFY(!window.view().autoPlay());
         window.zidong_ci->setChecked(true);
         QVERIFY(window.view().autoPlay());

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The companion's language commands, run as a user runs them: the real binary, copied into a
 // program folder of its own whose tables come from the Unihan fixture.
 class TestLanguageCommands : public QObject
@@ -27,16 +29,16 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString built = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_qs);
+        const QString built = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_s);
         if (!QFile::exists(built))
             QSKIP("miroka-tool is not built");
         QVERIFY(m_dir.isValid());
-        m_tool = QDir(m_dir.path()).filePath(u"miroka-tool"_qs);
+        m_tool = QDir(m_dir.path()).filePath(u"miroka-tool"_s);
         QVERIFY(QFile::copy(built, m_tool));
 
         TableBuilder b;
         const auto text = TableBuilder::readUnihanFile(
-            QDir(QStringLiteral(MIROKA_TEST_DATA_DIR)).filePath(u"Unihan_Readings.txt"_qs));
+            QDir(QStringLiteral(MIROKA_TEST_DATA_DIR)).filePath(u"Unihan_Readings.txt"_s));
         QVERIFY(text);
         b.addUnihanText(*text);
         QVERIFY(b.build());
@@ -48,18 +50,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
-        QTest::newRow("reading") << QStringList {u"reading"_qs, u"好"_qs} << 0 << u"hǎo\n"_qs;
-        QTest::newRow("empty reading") << QStringList {u"reading"_qs, u"，"_qs} << 0 << u"\n"_qs;
-        QTest::newRow("readings") << QStringList {u"readings"_qs, u"好"_qs} << 0 << u"hǎo hào\n"_qs;
-        QTest::newRow("no readings") << QStringList {u"readings"_qs, u"x"_qs} << 0 << u"\n"_qs;
-        QTest::newRow("syllable") << QStringList {u"syllable"_qs, u"mɑ"_qs} << 0 << u"true\n"_qs;
+        QTest::newRow("reading") << QStringList {u"reading"_s, u"好"_s} << 0 << u"hǎo\n"_s;
+        QTest::newRow("empty reading") << QStringList {u"reading"_s, u"，"_s} << 0 << u"\n"_s;
+        QTest::newRow("readings") << QStringList {u"readings"_s, u"好"_s} << 0 << u"hǎo hào\n"_s;
+        QTest::newRow("no readings") << QStringList {u"readings"_s, u"x"_s} << 0 << u"\n"_s;
+        QTest::newRow("syllable") << QStringList {u"syllable"_s, u"mɑ"_s} << 0 << u"true\n"_s;
         QTest::newRow("not a syllable")
-            << QStringList {u"syllable"_qs, u"hao3"_qs} << 0 << u"false\n"_qs;
+            << QStringList {u"syllable"_s, u"hao3"_s} << 0 << u"false\n"_s;
         QTest::newRow("syllable of character")
-            << QStringList {u"syllable"_qs, u"--char"_qs, u"好"_qs} << 0 << u"true\n"_qs;
-        QTest::newRow("chinese") << QStringList {u"chinese"_qs, u"好"_qs} << 0 << u"true\n"_qs;
-        QTest::newRow("not chinese") << QStringList {u"chinese"_qs, u"，"_qs} << 0 << u"false\n"_qs;
-        QTest::newRow("missing argument") << QStringList {u"reading"_qs} << 2 << QString();
+            << QStringList {u"syllable"_s, u"--char"_s, u"好"_s} << 0 << u"true\n"_s;
+        QTest::newRow("chinese") << QStringList {u"chinese"_s, u"好"_s} << 0 << u"true\n"_s;
+        QTest::newRow("not chinese") << QStringList {u"chinese"_s, u"，"_s} << 0 << u"false\n"_s;
+        QTest::newRow("missing argument") << QStringList {u"reading"_s} << 2 << QString();
     }
     void commands()
     {
@@ -76,22 +78,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("output");
-        QTest::newRow("plan") << QStringList {u"speak-plan"_qs, u"银行不行"_qs}
-                              << u"yin2 hang2 bu4 xing2\n"_qs;
-        QTest::newRow("first 行") << QStringList {u"reading-at"_qs, u"银行不行"_qs, u"2"_qs}
-                                  << u"háng\n"_qs;
-        QTest::newRow("second 行") << QStringList {u"reading-at"_qs, u"银行不行"_qs, u"4"_qs}
-                                   << u"xíng\n"_qs;
+        QTest::newRow("plan") << QStringList {u"speak-plan"_s, u"银行不行"_s}
+                              << u"yin2 hang2 bu4 xing2\n"_s;
+        QTest::newRow("first 行") << QStringList {u"reading-at"_s, u"银行不行"_s, u"2"_s}
+                                  << u"háng\n"_s;
+        QTest::newRow("second 行")
+            << QStringList {u"reading-at"_s, u"银行不行"_s, u"4"_s} << u"xíng\n"_s;
     }
     void speechPlansOnGeneratedData()
     {
         const QDir program(QStringLiteral(MIROKA_PROGRAM_DIR));
-        if (!QFile::exists(program.filePath(u"tables/polyphonic.txt"_qs)))
+        if (!QFile::exists(program.filePath(u"tables/polyphonic.txt"_s)))
             QSKIP("the data is not generated (scripts/data.sh)");
         QFETCH(QStringList, args);
         QFETCH(QString, output);
         QProcess tool;
-        tool.start(program.filePath(u"miroka-tool"_qs), args);
+        tool.start(program.filePath(u"miroka-tool"_s), args);
         QVERIFY(tool.waitForFinished(30000));
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), output);
@@ -100,10 +102,10 @@ private Q_SLOTS:
     void missingTables()
     {
         QTemporaryDir bare;
-        const QString tool = QDir(bare.path()).filePath(u"miroka-tool"_qs);
+        const QString tool = QDir(bare.path()).filePath(u"miroka-tool"_s);
         QVERIFY(QFile::copy(m_tool, tool));
         QProcess p;
-        p.start(tool, {u"reading"_qs, u"好"_qs});
+        p.start(tool, {u"reading"_s, u"好"_s});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 1);
         QVERIFY(p.readAllStandardError().contains("tables"));

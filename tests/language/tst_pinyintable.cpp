@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The lookup as the rules state it, by plain search of the loaded texts: the index inside
@@ -64,23 +66,23 @@ bool writeUtf8(const QString &path, const QStringList &lines)
 // must win), 长 and "[" only outside their own section (the fallback), readings of 8 and 9
 // characters, a reading with a space, symbols in runs.
 const QHash<QChar, QString> kFixtureSections = {
-    {u'a', u"吖阿啊锕錒,ā,嗄,á,厑,a,哎哀唉埃挨溾锿鎄,āi,"_qs},
-    {u'b', u"Ⅷ⒏㈧⑧⑻8,bā,"_qs},
-    {u'c', u"×,chéng,"_qs},
-    {u'h', u"郝好,hǎo,行,háng,"_qs},
-    {u'j', u"＋+,jiā,"_qs},
-    {u'k', u"卡,abcdefgh,咔,abcdefghi,"_qs},
-    {u'm', u"么吗嘛,mɑ,"_qs},
-    {u'n', u"嗯唔,n,"_qs},
-    {u's', u"說,shuō,乭,hɑ ri,"_qs},
-    {u'x', u"行,xíng,"_qs},
-    {u'y', u"一,yī,"_qs},
-    {u'z', u"长[,zhǎng,"_qs},
+    {u'a', u"吖阿啊锕錒,ā,嗄,á,厑,a,哎哀唉埃挨溾锿鎄,āi,"_s},
+    {u'b', u"Ⅷ⒏㈧⑧⑻8,bā,"_s},
+    {u'c', u"×,chéng,"_s},
+    {u'h', u"郝好,hǎo,行,háng,"_s},
+    {u'j', u"＋+,jiā,"_s},
+    {u'k', u"卡,abcdefgh,咔,abcdefghi,"_s},
+    {u'm', u"么吗嘛,mɑ,"_s},
+    {u'n', u"嗯唔,n,"_s},
+    {u's', u"說,shuō,乭,hɑ ri,"_s},
+    {u'x', u"行,xíng,"_s},
+    {u'y', u"一,yī,"_s},
+    {u'z', u"长[,zhǎng,"_s},
 };
 
 const QStringList kFixturePinyin = {
-    u"ā:阿啊呵腌吖锕"_qs,  u"háng:行"_qs,   u"hǎo:好郝"_qs, u"hào:好号浩耗皓昊灏镐颢"_qs,
-    u"lǜ:律绿率虑滤氯"_qs, u"mɑ:么吗嘛"_qs, u"n:嗯唔"_qs,   u"xíng:行"_qs,
+    u"ā:阿啊呵腌吖锕"_s,  u"háng:行"_s,   u"hǎo:好郝"_s, u"hào:好号浩耗皓昊灏镐颢"_s,
+    u"lǜ:律绿率虑滤氯"_s, u"mɑ:么吗嘛"_s, u"n:嗯唔"_s,   u"xíng:行"_s,
 };
 
 bool writeFixture(const QString &programDir, int sectionCount = PinyinTable::kSectionCount)
@@ -94,7 +96,7 @@ bool writeFixture(const QString &programDir, int sectionCount = PinyinTable::kSe
     QStringList readings;
     for (const QString &e : kFixturePinyin)
         readings.append(e.section(u':', 0, 0));
-    readings.append(u"biɑn"_qs);
+    readings.append(u"biɑn"_s);
     return writeUtf8(dir.filePath(PinyinTable::kReadingFile.toString()), sections)
         && writeUtf8(dir.filePath(PinyinTable::kLetterFile.toString()),
                      {PinyinTable::letterTableText()})
@@ -133,37 +135,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("reading");
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("comma") << u","_qs << QString();
-        QTest::newRow("spaces") << u"   "_qs << QString();
-        QTest::newRow("hao") << u"好"_qs << u"hǎo"_qs;
-        QTest::newRow("first character only") << u"好人"_qs << u"hǎo"_qs;
-        QTest::newRow("trimmed first") << u"  好 "_qs << u"hǎo"_qs;
-        QTest::newRow("range section wins") << u"行"_qs << u"xíng"_qs;
-        QTest::newRow("lower letter") << u"a"_qs << u"A"_qs;
-        QTest::newRow("upper letter") << u"A"_qs << u"A"_qs;
-        QTest::newRow("z") << u"z"_qs << u"Z"_qs;
-        QTest::newRow("digit 5") << u"5"_qs << u"wǔ"_qs;
-        QTest::newRow("digit 0") << u"0"_qs << u"líng"_qs;
-        QTest::newRow("digit 8 from digit table") << u"8"_qs << u"bā"_qs;
-        QTest::newRow("times") << u"×"_qs << u"chéng"_qs;
-        QTest::newRow("divided") << u"÷"_qs << u"chú"_qs;
-        QTest::newRow("plus") << u"+"_qs << u"jiā"_qs;
-        QTest::newRow("minus") << u"-"_qs << u"jiǎn"_qs;
-        QTest::newRow("point") << u"."_qs << u"diǎn"_qs;
-        QTest::newRow("equals") << u"="_qs << u"="_qs;
-        QTest::newRow("full-width plus by fallback") << u"＋"_qs << u"jiā"_qs;
-        QTest::newRow("full-width comma") << u"，"_qs << QString();
-        QTest::newRow("bracket falls back") << u"["_qs << u"zhǎng"_qs;
-        QTest::newRow("other section by fallback") << u"长"_qs << u"zhǎng"_qs;
-        QTest::newRow("traditional in whole table") << u"說"_qs << u"shuō"_qs;
-        QTest::newRow("circled eight in whole table") << u"⑧"_qs << u"bā"_qs;
-        QTest::newRow("reading of 8 characters") << u"卡"_qs << u"abcdefgh"_qs;
-        QTest::newRow("reading of 9 characters") << u"咔"_qs << QString();
-        QTest::newRow("reading with a space") << u"乭"_qs << u"hɑ ri"_qs;
-        QTest::newRow("unknown level-1 character") << u"丐"_qs << QString();
-        QTest::newRow("pinyin letter is no run") << u"ā"_qs << QString();
-        QTest::newRow("outside the code page") << u"🙂"_qs << QString();
-        QTest::newRow("tab") << u"\t"_qs << QString();
+        QTest::newRow("comma") << u","_s << QString();
+        QTest::newRow("spaces") << u"   "_s << QString();
+        QTest::newRow("hao") << u"好"_s << u"hǎo"_s;
+        QTest::newRow("first character only") << u"好人"_s << u"hǎo"_s;
+        QTest::newRow("trimmed first") << u"  好 "_s << u"hǎo"_s;
+        QTest::newRow("range section wins") << u"行"_s << u"xíng"_s;
+        QTest::newRow("lower letter") << u"a"_s << u"A"_s;
+        QTest::newRow("upper letter") << u"A"_s << u"A"_s;
+        QTest::newRow("z") << u"z"_s << u"Z"_s;
+        QTest::newRow("digit 5") << u"5"_s << u"wǔ"_s;
+        QTest::newRow("digit 0") << u"0"_s << u"líng"_s;
+        QTest::newRow("digit 8 from digit table") << u"8"_s << u"bā"_s;
+        QTest::newRow("times") << u"×"_s << u"chéng"_s;
+        QTest::newRow("divided") << u"÷"_s << u"chú"_s;
+        QTest::newRow("plus") << u"+"_s << u"jiā"_s;
+        QTest::newRow("minus") << u"-"_s << u"jiǎn"_s;
+        QTest::newRow("point") << u"."_s << u"diǎn"_s;
+        QTest::newRow("equals") << u"="_s << u"="_s;
+        QTest::newRow("full-width plus by fallback") << u"＋"_s << u"jiā"_s;
+        QTest::newRow("full-width comma") << u"，"_s << QString();
+        QTest::newRow("bracket falls back") << u"["_s << u"zhǎng"_s;
+        QTest::newRow("other section by fallback") << u"长"_s << u"zhǎng"_s;
+        QTest::newRow("traditional in whole table") << u"說"_s << u"shuō"_s;
+        QTest::newRow("circled eight in whole table") << u"⑧"_s << u"bā"_s;
+        QTest::newRow("reading of 8 characters") << u"卡"_s << u"abcdefgh"_s;
+        QTest::newRow("reading of 9 characters") << u"咔"_s << QString();
+        QTest::newRow("reading with a space") << u"乭"_s << u"hɑ ri"_s;
+        QTest::newRow("unknown level-1 character") << u"丐"_s << QString();
+        QTest::newRow("pinyin letter is no run") << u"ā"_s << QString();
+        QTest::newRow("outside the code page") << u"🙂"_s << QString();
+        QTest::newRow("tab") << u"\t"_s << QString();
     }
     void defaultReading()
     {
@@ -178,21 +180,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("fromCharacter");
         QTest::addColumn<bool>("syllable");
-        QTest::newRow("hǎo") << u"hǎo"_qs << false << true;
-        QTest::newRow("trimmed") << u" hǎo "_qs << false << true;
-        QTest::newRow("ma plain") << u"ma"_qs << false << true;
-        QTest::newRow("mɑ alpha") << u"mɑ"_qs << false << true;
-        QTest::newRow("no tone mark") << u"hao"_qs << false << false;
-        QTest::newRow("tone digit") << u"hǎo3"_qs << false << false;
-        QTest::newRow("bian plain") << u"bian"_qs << false << false;
-        QTest::newRow("biɑn alpha") << u"biɑn"_qs << false << true;
-        QTest::newRow("capital") << u"Hǎo"_qs << false << false;
-        QTest::newRow("spaces") << u"   "_qs << false << false;
+        QTest::newRow("hǎo") << u"hǎo"_s << false << true;
+        QTest::newRow("trimmed") << u" hǎo "_s << false << true;
+        QTest::newRow("ma plain") << u"ma"_s << false << true;
+        QTest::newRow("mɑ alpha") << u"mɑ"_s << false << true;
+        QTest::newRow("no tone mark") << u"hao"_s << false << false;
+        QTest::newRow("tone digit") << u"hǎo3"_s << false << false;
+        QTest::newRow("bian plain") << u"bian"_s << false << false;
+        QTest::newRow("biɑn alpha") << u"biɑn"_s << false << true;
+        QTest::newRow("capital") << u"Hǎo"_s << false << false;
+        QTest::newRow("spaces") << u"   "_s << false << false;
         QTest::newRow("empty") << QString() << false << false;
-        QTest::newRow("character") << u"好"_qs << true << true;
-        QTest::newRow("character with a spaced reading") << u"乭"_qs << true << false;
-        QTest::newRow("character without reading") << u"，"_qs << true << false;
-        QTest::newRow("character text not from character") << u"好"_qs << false << false;
+        QTest::newRow("character") << u"好"_s << true << true;
+        QTest::newRow("character with a spaced reading") << u"乭"_s << true << false;
+        QTest::newRow("character without reading") << u"，"_s << true << false;
+        QTest::newRow("character text not from character") << u"好"_s << false << false;
     }
     void isSyllable()
     {
@@ -206,17 +208,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("chinese");
-        QTest::newRow("latin") << u"a"_qs << false;
-        QTest::newRow("full-width comma") << u"，"_qs << false;
+        QTest::newRow("latin") << u"a"_s << false;
+        QTest::newRow("full-width comma") << u"，"_s << false;
         QTest::newRow("empty") << QString() << false;
-        QTest::newRow("hao") << u"好"_qs << true;
-        QTest::newRow("first only") << u"好a"_qs << true;
-        QTest::newRow("not first") << u"a好"_qs << false;
-        QTest::newRow("GBK extension, trail below 0xA1") << u"說"_qs << true;
-        QTest::newRow("lead 0x81") << u"丂"_qs << true;
-        QTest::newRow("tone vowel row A8") << u"ā"_qs << false;
-        QTest::newRow("symbol row A1") << u"×"_qs << false;
-        QTest::newRow("outside the code page") << u"🙂"_qs << false;
+        QTest::newRow("hao") << u"好"_s << true;
+        QTest::newRow("first only") << u"好a"_s << true;
+        QTest::newRow("not first") << u"a好"_s << false;
+        QTest::newRow("GBK extension, trail below 0xA1") << u"說"_s << true;
+        QTest::newRow("lead 0x81") << u"丂"_s << true;
+        QTest::newRow("tone vowel row A8") << u"ā"_s << false;
+        QTest::newRow("symbol row A1") << u"×"_s << false;
+        QTest::newRow("outside the code page") << u"🙂"_s << false;
     }
     void isChineseCharacter()
     {
@@ -229,10 +231,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("readings");
-        QTest::newRow("hao in table order") << u"好"_qs << QStringList {u"hǎo"_qs, u"hào"_qs};
-        QTest::newRow("xing") << u"行"_qs << QStringList {u"háng"_qs, u"xíng"_qs};
-        QTest::newRow("first character") << u"嗯嗯"_qs << QStringList {u"n"_qs};
-        QTest::newRow("absent") << u"丐"_qs << QStringList();
+        QTest::newRow("hao in table order") << u"好"_s << QStringList {u"hǎo"_s, u"hào"_s};
+        QTest::newRow("xing") << u"行"_s << QStringList {u"háng"_s, u"xíng"_s};
+        QTest::newRow("first character") << u"嗯嗯"_s << QStringList {u"n"_s};
+        QTest::newRow("absent") << u"丐"_s << QStringList();
         QTest::newRow("empty") << QString() << QStringList();
     }
     void allReadings()
@@ -246,9 +248,9 @@ private Q_SLOTS:
     void entries()
     {
         QCOMPARE(m_tables.entryCount(), kFixturePinyin.size());
-        QCOMPARE(m_tables.entry(0).reading, u"ā"_qs);
-        QCOMPARE(m_tables.entry(0).characters, u"阿啊呵腌吖锕"_qs);
-        QCOMPARE(m_tables.entry(5).reading, u"mɑ"_qs);
+        QCOMPARE(m_tables.entry(0).reading, u"ā"_s);
+        QCOMPARE(m_tables.entry(0).characters, u"阿啊呵腌吖锕"_s);
+        QCOMPARE(m_tables.entry(5).reading, u"mɑ"_s);
         QCOMPARE(m_tables.syllables().size(), kFixturePinyin.size() + 1);
     }
 
@@ -311,14 +313,14 @@ private Q_SLOTS:
         QVERIFY(t.LoadReadingTable(realProgramDir()));
         QVERIFY(t.LoadPinyinTable(realProgramDir()));
 
-        QCOMPARE(t.DefaultReading(u"好"), u"hǎo"_qs);
-        QCOMPARE(t.DefaultReading(u"行"), u"xíng"_qs);
-        QCOMPARE(t.DefaultReading(u"a"), u"A"_qs);
-        QCOMPARE(t.DefaultReading(u"5"), u"wǔ"_qs);
+        QCOMPARE(t.DefaultReading(u"好"), u"hǎo"_s);
+        QCOMPARE(t.DefaultReading(u"行"), u"xíng"_s);
+        QCOMPARE(t.DefaultReading(u"a"), u"A"_s);
+        QCOMPARE(t.DefaultReading(u"5"), u"wǔ"_s);
         QCOMPARE(t.DefaultReading(u"，"), QString());
-        QCOMPARE(t.DefaultReading(u"＋"), u"jiā"_qs);
-        QCOMPARE(t.DefaultReading(u"吗"), u"mɑ"_qs);
-        QCOMPARE(t.AllReadings(u"好"), (QStringList {u"hǎo"_qs, u"hào"_qs}));
+        QCOMPARE(t.DefaultReading(u"＋"), u"jiā"_s);
+        QCOMPARE(t.DefaultReading(u"吗"), u"mɑ"_s);
+        QCOMPARE(t.AllReadings(u"好"), (QStringList {u"hǎo"_s, u"hào"_s}));
         QVERIFY(t.IsSyllable(u"好", true));
         QVERIFY(t.IsSyllable(u"lǜ", false));
         QVERIFY(t.entryCount() >= 1299);

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestPolyphonicWords : public QObject
 {
     Q_OBJECT
@@ -32,20 +34,20 @@ void TestPolyphonicWords::contextWindow_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("place");
 
-    const QString seven = u"一二三四五六七"_qs;
-    QTest::newRow("first") << seven << 1 << u"一二三四五"_qs << 1;
-    QTest::newRow("second") << seven << 2 << u"一二三四五"_qs << 2;
-    QTest::newRow("third") << seven << 3 << u"一二三四五"_qs << 3;
-    QTest::newRow("middle") << seven << 4 << u"二三四五六"_qs << 3;
-    QTest::newRow("last") << seven << 7 << u"五六七"_qs << 3;
-    QTest::newRow("three chars, last") << u"三只羊"_qs << 3 << u"三只羊"_qs << 3;
-    QTest::newRow("one char") << u"好"_qs << 1 << u"好"_qs << 1;
-    QTest::newRow("two chars") << u"只有"_qs << 2 << u"只有"_qs << 2;
+    const QString seven = u"一二三四五六七"_s;
+    QTest::newRow("first") << seven << 1 << u"一二三四五"_s << 1;
+    QTest::newRow("second") << seven << 2 << u"一二三四五"_s << 2;
+    QTest::newRow("third") << seven << 3 << u"一二三四五"_s << 3;
+    QTest::newRow("middle") << seven << 4 << u"二三四五六"_s << 3;
+    QTest::newRow("last") << seven << 7 << u"五六七"_s << 3;
+    QTest::newRow("three chars, last") << u"三只羊"_s << 3 << u"三只羊"_s << 3;
+    QTest::newRow("one char") << u"好"_s << 1 << u"好"_s << 1;
+    QTest::newRow("two chars") << u"只有"_s << 2 << u"只有"_s << 2;
     QTest::newRow("position 0") << seven << 0 << QString() << 0;
     QTest::newRow("past the end") << seven << 8 << QString() << 0;
     QTest::newRow("empty") << QString() << 1 << QString() << 0;
     // A character outside the basic plane is one character, not two.
-    QTest::newRow("surrogate pair") << u"一𠀀二三四五"_qs << 4 << u"𠀀二三四五"_qs << 3;
+    QTest::newRow("surrogate pair") << u"一𠀀二三四五"_s << 4 << u"𠀀二三四五"_s << 3;
 }
 
 void TestPolyphonicWords::contextWindow()
@@ -65,22 +67,22 @@ void TestPolyphonicWords::contextReading_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("reading");
 
-    QTest::newRow("measure word") << u"三只羊"_qs << 2 << u"zhī"_qs;
-    QTest::newRow("default from field 1") << u"只有"_qs << 1 << u"zhǐ"_qs;
-    QTest::newRow("numeral 两 turns into *") << u"两只只"_qs << 2 << u"zhī"_qs;
+    QTest::newRow("measure word") << u"三只羊"_s << 2 << u"zhī"_s;
+    QTest::newRow("default from field 1") << u"只有"_s << 1 << u"zhǐ"_s;
+    QTest::newRow("numeral 两 turns into *") << u"两只只"_s << 2 << u"zhī"_s;
     // The numeral rule looks at the character's own place: the second 只 follows 只.
-    QTest::newRow("second of 两只只") << u"两只只"_qs << 3 << u"zhǐ"_qs;
-    QTest::newRow("first place never measure") << u"只三只"_qs << 1 << u"zhǐ"_qs;
-    QTest::newRow("word in window") << u"船只"_qs << 2 << u"zhī"_qs;
+    QTest::newRow("second of 两只只") << u"两只只"_s << 3 << u"zhǐ"_s;
+    QTest::newRow("first place never measure") << u"只三只"_s << 1 << u"zhǐ"_s;
+    QTest::newRow("word in window") << u"船只"_s << 2 << u"zhī"_s;
     // The window of the first 行 also holds 不行; only 银行 lies over it.
-    QTest::newRow("银行 of 银行不行") << u"银行不行"_qs << 2 << u"háng"_qs;
-    QTest::newRow("不行 of 银行不行") << u"银行不行"_qs << 4 << u"xíng"_qs;
-    QTest::newRow("earlier field wins over the place") << u"不行业"_qs << 2 << u"xíng"_qs;
-    QTest::newRow("measure 行") << u"三行字"_qs << 2 << u"háng"_qs;
-    QTest::newRow("no word: field 1") << u"行人"_qs << 1 << u"xíng"_qs;
-    QTest::newRow("empty word always matches") << u"好人"_qs << 1 << u"hào"_qs;
-    QTest::newRow("one character") << u"行"_qs << 1 << QString();
-    QTest::newRow("unlisted character") << u"我们"_qs << 1 << QString();
+    QTest::newRow("银行 of 银行不行") << u"银行不行"_s << 2 << u"háng"_s;
+    QTest::newRow("不行 of 银行不行") << u"银行不行"_s << 4 << u"xíng"_s;
+    QTest::newRow("earlier field wins over the place") << u"不行业"_s << 2 << u"xíng"_s;
+    QTest::newRow("measure 行") << u"三行字"_s << 2 << u"háng"_s;
+    QTest::newRow("no word: field 1") << u"行人"_s << 1 << u"xíng"_s;
+    QTest::newRow("empty word always matches") << u"好人"_s << 1 << u"hào"_s;
+    QTest::newRow("one character") << u"行"_s << 1 << QString();
+    QTest::newRow("unlisted character") << u"我们"_s << 1 << QString();
 }
 
 void TestPolyphonicWords::contextReading()
@@ -103,18 +105,18 @@ void TestPolyphonicWords::userListBeforeBuiltin_data()
     QTest::addColumn<QString>("reading");
 
     QTest::newRow("user word decides")
-        << QStringList {u"行,xíng/银行"_qs} << u"银行"_qs << 2 << u"xíng"_qs;
+        << QStringList {u"行,xíng/银行"_s} << u"银行"_s << 2 << u"xíng"_s;
     QTest::newRow("user word absent: built-in decides")
-        << QStringList {u"行,xíng/银行家"_qs} << u"银行"_qs << 2 << u"háng"_qs;
+        << QStringList {u"行,xíng/银行家"_s} << u"银行"_s << 2 << u"háng"_s;
     QTest::newRow("later user entry of the same character")
-        << QStringList {u"行,xíng/银行家"_qs, u"长,cháng/长江"_qs, u"行,háng/行人"_qs} << u"行人"_qs
-        << 1 << u"háng"_qs;
+        << QStringList {u"行,xíng/银行家"_s, u"长,cháng/长江"_s, u"行,háng/行人"_s} << u"行人"_s
+        << 1 << u"háng"_s;
     QTest::newRow("user-only character")
-        << QStringList {u"长,cháng/长江/长度,zhǎng/长大"_qs} << u"长大"_qs << 1 << u"zhǎng"_qs;
+        << QStringList {u"长,cháng/长江/长度,zhǎng/长大"_s} << u"长大"_s << 1 << u"zhǎng"_s;
     QTest::newRow("user-only character, no word")
-        << QStringList {u"长,cháng/长江"_qs} << u"长者"_qs << 1 << QString();
+        << QStringList {u"长,cháng/长江"_s} << u"长者"_s << 1 << QString();
     QTest::newRow("measure word in a user entry")
-        << QStringList {u"只,zhǐ/*只"_qs} << u"三只"_qs << 2 << u"zhǐ"_qs;
+        << QStringList {u"只,zhǐ/*只"_s} << u"三只"_s << 2 << u"zhǐ"_s;
 }
 
 void TestPolyphonicWords::userListBeforeBuiltin()
@@ -136,16 +138,16 @@ void TestPolyphonicWords::fieldOfWordsReturnsItsFirstPart()
     // Data searched as written: a field that starts with a word answers with that word.
     PolyphonicWords words;
     words.setBuiltinList(builtinFixture());
-    QCOMPARE(words.ContextReading(u"坊", PolyphonicWords::ContextWindow(u"街坊", 2)), u"坊间"_qs);
-    QCOMPARE(words.ContextReading(u"坊", PolyphonicWords::ContextWindow(u"牌坊", 2)), u"fāng"_qs);
+    QCOMPARE(words.ContextReading(u"坊", PolyphonicWords::ContextWindow(u"街坊", 2)), u"坊间"_s);
+    QCOMPARE(words.ContextReading(u"坊", PolyphonicWords::ContextWindow(u"牌坊", 2)), u"fāng"_s);
 }
 
 void TestPolyphonicWords::placeUnknownFallsBackToFirstOccurrence()
 {
     PolyphonicWords words;
     words.setBuiltinList(builtinFixture());
-    QCOMPARE(words.ContextReading(u"行", {u"银行不行"_qs, 0}), u"háng"_qs);
-    QCOMPARE(words.ContextReading(u"行", {u"我们不是"_qs, 0}), u"xíng"_qs);
+    QCOMPARE(words.ContextReading(u"行", {u"银行不行"_s, 0}), u"háng"_s);
+    QCOMPARE(words.ContextReading(u"行", {u"我们不是"_s, 0}), u"xíng"_s);
 }
 
 void TestPolyphonicWords::loadsBothListsAfterTheReadingTable()
@@ -159,18 +161,18 @@ void TestPolyphonicWords::loadsBothListsAfterTheReadingTable()
     // Only the first line counts; entries are "$"-separated; the file is GBK.
     QVERIFY(
         TextFile::writeLines(PolyphonicWords::userFilePath(dir.path()),
-                             {u"行,xíng/银行$长,cháng/长江/长度,zhǎng/长大"_qs, u"只,zhǐ/*只"_qs}));
+                             {u"行,xíng/银行$长,cháng/长江/长度,zhǎng/长大"_s, u"只,zhǐ/*只"_s}));
     QFile::setPermissions(PolyphonicWords::userFilePath(dir.path()), QFile::ReadOwner);
 
     PinyinTable table;
     PolyphonicWords words;
     QVERIFY(words.LoadPolyphonicLists(table, dir.path()));
-    QCOMPARE(table.DefaultReading(u"银"), u"yín"_qs);
+    QCOMPARE(table.DefaultReading(u"银"), u"yín"_s);
     QCOMPARE(words.userList().size(), 2);
     QCOMPARE(words.builtinList().size(), builtinFixture().size());
-    QCOMPARE(words.userList().at(1).fields.at(1).words, QStringList {u"长大"_qs});
-    QCOMPARE(words.ContextReading(u"行", PolyphonicWords::ContextWindow(u"银行", 2)), u"xíng"_qs);
-    QCOMPARE(words.ContextReading(u"只", PolyphonicWords::ContextWindow(u"三只", 2)), u"zhī"_qs);
+    QCOMPARE(words.userList().at(1).fields.at(1).words, QStringList {u"长大"_s});
+    QCOMPARE(words.ContextReading(u"行", PolyphonicWords::ContextWindow(u"银行", 2)), u"xíng"_s);
+    QCOMPARE(words.ContextReading(u"只", PolyphonicWords::ContextWindow(u"三只", 2)), u"zhī"_s);
 }
 
 void TestPolyphonicWords::missingFilesGiveEmptyLists()
@@ -178,7 +180,7 @@ void TestPolyphonicWords::missingFilesGiveEmptyLists()
     QTemporaryDir dir;
     PinyinTable table;
     PolyphonicWords words;
-    words.setUserList({u"行,háng/银行"_qs});
+    words.setUserList({u"行,háng/银行"_s});
     QVERIFY(!words.LoadPolyphonicLists(table, dir.path()));
     QVERIFY(words.userList().isEmpty());
     QVERIFY(words.builtinList().isEmpty());
@@ -202,13 +204,13 @@ void TestPolyphonicWords::generatedListHasTheSpecifiedShape()
     const auto readingAt = [&](const QString &text, int p) {
         return words.ContextReading(text.mid(p - 1, 1), PolyphonicWords::ContextWindow(text, p));
     };
-    QCOMPARE(readingAt(u"银行不行"_qs, 2), u"háng"_qs);
-    QCOMPARE(readingAt(u"银行不行"_qs, 4), u"xíng"_qs);
-    QCOMPARE(readingAt(u"三只羊"_qs, 2), u"zhī"_qs);
-    QCOMPARE(readingAt(u"只有"_qs, 1), u"zhǐ"_qs);
-    QCOMPARE(readingAt(u"长江很长"_qs, 1), u"cháng"_qs);
-    QCOMPARE(readingAt(u"我长大了"_qs, 2), u"zhǎng"_qs);
-    QCOMPARE(readingAt(u"重新开始"_qs, 1), u"chóng"_qs);
+    QCOMPARE(readingAt(u"银行不行"_s, 2), u"háng"_s);
+    QCOMPARE(readingAt(u"银行不行"_s, 4), u"xíng"_s);
+    QCOMPARE(readingAt(u"三只羊"_s, 2), u"zhī"_s);
+    QCOMPARE(readingAt(u"只有"_s, 1), u"zhǐ"_s);
+    QCOMPARE(readingAt(u"长江很长"_s, 1), u"cháng"_s);
+    QCOMPARE(readingAt(u"我长大了"_s, 2), u"zhǎng"_s);
+    QCOMPARE(readingAt(u"重新开始"_s, 1), u"chóng"_s);
 }
 
 QTEST_GUILESS_MAIN(TestPolyphonicWords)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString fixture(const QString &name)
@@ -17,7 +19,7 @@ QString fixture(const QString &name)
 TableBuilder builtFromFixture()
 {
     TableBuilder b;
-    for (const QString &name : {u"Unihan_Readings.txt"_qs, u"Unihan_DictionaryLikeData.txt"_qs}) {
+    for (const QString &name : {u"Unihan_Readings.txt"_s, u"Unihan_DictionaryLikeData.txt"_s}) {
         const auto text = TableBuilder::readUnihanFile(fixture(name));
         if (text)
             b.addUnihanText(*text);
@@ -41,15 +43,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("neutral ma") << u"ma"_qs << u"mɑ"_qs;
-        QTest::newRow("neutral a") << u"a"_qs << u"ɑ"_qs;
-        QTest::newRow("neutral bian") << u"bian"_qs << u"biɑn"_qs;
-        QTest::newRow("neutral shang") << u"shang"_qs << u"shɑng"_qs;
-        QTest::newRow("neutral huai") << u"huai"_qs << u"huɑi"_qs;
-        QTest::newRow("toned ma stays") << u"mǎ"_qs << u"mǎ"_qs;
-        QTest::newRow("neutral de stays") << u"de"_qs << u"de"_qs;
-        QTest::newRow("neutral bai stays") << u"bai"_qs << u"bai"_qs;
-        QTest::newRow("decomposed mark composed") << u"ha\u030Cn"_qs << u"hǎn"_qs;
+        QTest::newRow("neutral ma") << u"ma"_s << u"mɑ"_s;
+        QTest::newRow("neutral a") << u"a"_s << u"ɑ"_s;
+        QTest::newRow("neutral bian") << u"bian"_s << u"biɑn"_s;
+        QTest::newRow("neutral shang") << u"shang"_s << u"shɑng"_s;
+        QTest::newRow("neutral huai") << u"huai"_s << u"huɑi"_s;
+        QTest::newRow("toned ma stays") << u"mǎ"_s << u"mǎ"_s;
+        QTest::newRow("neutral de stays") << u"de"_s << u"de"_s;
+        QTest::newRow("neutral bai stays") << u"bai"_s << u"bai"_s;
+        QTest::newRow("decomposed mark composed") << u"ha\u030Cn"_s << u"hǎn"_s;
     }
     void normalizedReading()
     {
@@ -62,13 +64,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("syllable before tone") << u"à"_qs << u"āi"_qs;
-        QTest::newRow("tone 1 before 2") << u"hāo"_qs << u"háo"_qs;
-        QTest::newRow("tone 4 before neutral") << u"mà"_qs << u"mɑ"_qs;
-        QTest::newRow("neutral before next syllable") << u"mɑ"_qs << u"mái"_qs;
-        QTest::newRow("u before ü") << u"luò"_qs << u"lǘ"_qs;
-        QTest::newRow("lü before lüe") << u"lǜ"_qs << u"lüè"_qs;
-        QTest::newRow("n before ng") << u"ń"_qs << u"ńg"_qs;
+        QTest::newRow("syllable before tone") << u"à"_s << u"āi"_s;
+        QTest::newRow("tone 1 before 2") << u"hāo"_s << u"háo"_s;
+        QTest::newRow("tone 4 before neutral") << u"mà"_s << u"mɑ"_s;
+        QTest::newRow("neutral before next syllable") << u"mɑ"_s << u"mái"_s;
+        QTest::newRow("u before ü") << u"luò"_s << u"lǘ"_s;
+        QTest::newRow("lü before lüe") << u"lǜ"_s << u"lüè"_s;
+        QTest::newRow("n before ng") << u"ń"_s << u"ńg"_s;
     }
     void readingOrder()
     {
@@ -84,11 +86,11 @@ private Q_SLOTS:
         const QStringList &s = b.sections();
         QCOMPARE(s.size(), PinyinTable::kSectionCount);
         // Level 1 in code order inside a run; a character outside the code page after them.
-        QCOMPARE(s[sectionIndex(u'a')], u"阿𠼞,ā,啊,ɑ,"_qs);
-        QCOMPARE(s[sectionIndex(u'h')], u"郝好,hǎo,号,hào,"_qs);
-        QCOMPARE(s[sectionIndex(u'm')], u"呣,ḿ,吗,mɑ,"_qs);
+        QCOMPARE(s[sectionIndex(u'a')], u"阿𠼞,ā,啊,ɑ,"_s);
+        QCOMPARE(s[sectionIndex(u'h')], u"郝好,hǎo,号,hào,"_s);
+        QCOMPARE(s[sectionIndex(u'm')], u"呣,ḿ,吗,mɑ,"_s);
         // 长 sits in section c, where its code range sends the search, though it reads zhǎng.
-        QCOMPARE(s[sectionIndex(u'c')], u"×,chéng,÷,chú,长,zhǎng,"_qs);
+        QCOMPARE(s[sectionIndex(u'c')], u"×,chéng,÷,chú,长,zhǎng,"_s);
         QVERIFY(!s[sectionIndex(u'z')].contains(u'长'));
         // Characters outside level 1 by their reading's initial; the default reading is the
         // kHanyuPinyin one when there is no other.
@@ -98,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(s[sectionIndex(u'e')].contains(u"欸,ế,"));
         // Every character once.
         const QString whole = s.join(QString());
-        for (QChar ch : u"好郝号吗长补卟補說呣嗯啊阿一欸＋×"_qs)
+        for (QChar ch : u"好郝号吗长补卟補說呣嗯啊阿一欸＋×"_s)
             QCOMPARE(whole.count(ch), 1);
     }
 
@@ -111,9 +113,9 @@ private Q_SLOTS:
         // fiào (no such syllable) and ǹ (not in the code page) are left out; the default reading
         // comes first in an entry, then the more frequent reading.
         const QStringList expected = {
-            u"ā:阿啊"_qs, u"á:啊"_qs,   u"ɑ:啊阿"_qs,   u"bǔ:补卟"_qs,  u"cháng:长"_qs,
-            u"ē:阿"_qs,   u"háo:号"_qs, u"hǎo:好郝"_qs, u"hào:号好"_qs, u"má:吗"_qs,
-            u"mǎ:吗"_qs,  u"mɑ:吗"_qs,  u"ń:嗯"_qs,     u"yī:一"_qs,    u"zhǎng:长"_qs,
+            u"ā:阿啊"_s, u"á:啊"_s,   u"ɑ:啊阿"_s,   u"bǔ:补卟"_s,  u"cháng:长"_s,
+            u"ē:阿"_s,   u"háo:号"_s, u"hǎo:好郝"_s, u"hào:号好"_s, u"má:吗"_s,
+            u"mǎ:吗"_s,  u"mɑ:吗"_s,  u"ń:嗯"_s,     u"yī:一"_s,    u"zhǎng:长"_s,
         };
         QCOMPARE(lines, expected);
         QStringList readings;
@@ -135,13 +137,13 @@ private Q_SLOTS:
         PinyinTable t;
         QVERIFY(t.LoadReadingTable(dir.path()));
         QVERIFY(t.LoadPinyinTable(dir.path()));
-        QCOMPARE(t.DefaultReading(u"好"), u"hǎo"_qs);
-        QCOMPARE(t.DefaultReading(u"长"), u"zhǎng"_qs);
-        QCOMPARE(t.DefaultReading(u"補"), u"bǔ"_qs); // code D161: range section, then fallback
-        QCOMPARE(t.DefaultReading(u"𠼞"), u"ā"_qs);
-        QCOMPARE(t.DefaultReading(u"Ⅷ"), u"bā"_qs);
-        QCOMPARE(t.DefaultReading(u"b"), u"B"_qs);
-        QCOMPARE(t.AllReadings(u"好"), (QStringList {u"hǎo"_qs, u"hào"_qs}));
+        QCOMPARE(t.DefaultReading(u"好"), u"hǎo"_s);
+        QCOMPARE(t.DefaultReading(u"长"), u"zhǎng"_s);
+        QCOMPARE(t.DefaultReading(u"補"), u"bǔ"_s); // code D161: range section, then fallback
+        QCOMPARE(t.DefaultReading(u"𠼞"), u"ā"_s);
+        QCOMPARE(t.DefaultReading(u"Ⅷ"), u"bā"_s);
+        QCOMPARE(t.DefaultReading(u"b"), u"B"_s);
+        QCOMPARE(t.AllReadings(u"好"), (QStringList {u"hǎo"_s, u"hào"_s}));
         QCOMPARE(t.entryCount(), 15);
         QCOMPARE(t.syllables(), b.syllables());
         QVERIFY(t.IsSyllable(u"ma", false));
@@ -156,15 +158,15 @@ private Q_SLOTS:
     void compressedSource()
     {
         QTemporaryDir dir;
-        const QString copy = QDir(dir.path()).filePath(u"Unihan_Readings.txt"_qs);
-        QVERIFY(QFile::copy(fixture(u"Unihan_Readings.txt"_qs), copy));
-        QCOMPARE(QProcess::execute(u"bzip2"_qs, {u"-k"_qs, copy}), 0);
+        const QString copy = QDir(dir.path()).filePath(u"Unihan_Readings.txt"_s);
+        QVERIFY(QFile::copy(fixture(u"Unihan_Readings.txt"_s), copy));
+        QCOMPARE(QProcess::execute(u"bzip2"_s, {u"-k"_s, copy}), 0);
         const auto plain = TableBuilder::readUnihanFile(copy);
-        const auto unpacked = TableBuilder::readUnihanFile(copy + u".bz2"_qs);
+        const auto unpacked = TableBuilder::readUnihanFile(copy + u".bz2"_s);
         QVERIFY(plain && unpacked);
         QCOMPARE(*unpacked, *plain);
-        QVERIFY(!TableBuilder::readUnihanFile(QDir(dir.path()).filePath(u"missing.txt.bz2"_qs)));
-        QVERIFY(!TableBuilder::readUnihanFile(QDir(dir.path()).filePath(u"missing.txt"_qs)));
+        QVERIFY(!TableBuilder::readUnihanFile(QDir(dir.path()).filePath(u"missing.txt.bz2"_s)));
+        QVERIFY(!TableBuilder::readUnihanFile(QDir(dir.path()).filePath(u"missing.txt"_s)));
     }
 
     void nothingToBuild()

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class tst_PickupLayout : public QObject
 {
     Q_OBJECT
@@ -31,9 +33,9 @@ void tst_PickupLayout::placement_data()
     QTest::newRow("top left corner") << s << QPoint(0, 0) << QPoint(10, 10);
     // A second screen to the right: its own edges count.
     QTest::newRow("second screen, left part")
-            << QRect(1024, 0, 800, 600) << QPoint(1100, 50) << QPoint(1110, 60);
+        << QRect(1024, 0, 800, 600) << QPoint(1100, 50) << QPoint(1110, 60);
     QTest::newRow("second screen, right edge")
-            << QRect(1024, 0, 800, 600) << QPoint(1800, 550) << QPoint(1466, 440);
+        << QRect(1024, 0, 800, 600) << QPoint(1800, 550) << QPoint(1466, 440);
 }
 
 void tst_PickupLayout::placement()
@@ -49,15 +51,15 @@ void tst_PickupLayout::characterAt_data()
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<int>("loc");
     QTest::addColumn<QString>("character");
-    QTest::newRow("first") << u"我和你"_qs << 0 << u"我"_qs;
-    QTest::newRow("middle") << u"我和你"_qs << 1 << u"和"_qs;
-    QTest::newRow("last") << u"我和你"_qs << 2 << u"你"_qs;
-    QTest::newRow("beyond the text") << u"我和你"_qs << 3 << QString();
-    QTest::newRow("negative") << u"我和你"_qs << -1 << QString();
+    QTest::newRow("first") << u"我和你"_s << 0 << u"我"_s;
+    QTest::newRow("middle") << u"我和你"_s << 1 << u"和"_s;
+    QTest::newRow("last") << u"我和你"_s << 2 << u"你"_s;
+    QTest::newRow("beyond the text") << u"我和你"_s << 3 << QString();
+    QTest::newRow("negative") << u"我和你"_s << -1 << QString();
     QTest::newRow("empty text") << QString() << 0 << QString();
-    QTest::newRow("Latin") << u"abc"_qs << 1 << u"b"_qs;
+    QTest::newRow("Latin") << u"abc"_s << 1 << u"b"_s;
     // U+20000 (a rare character outside the BMP) is one character of two UTF-16 units.
-    QTest::newRow("surrogate pair") << u"学\U00020000字"_qs << 1 << u"\U00020000"_qs;
+    QTest::newRow("surrogate pair") << u"学\U00020000字"_s << 1 << u"\U00020000"_s;
 }
 
 void tst_PickupLayout::characterAt()
@@ -72,11 +74,11 @@ void tst_PickupLayout::readingsLine_data()
 {
     QTest::addColumn<QString>("character");
     QTest::addColumn<QString>("line");
-    QTest::newRow("five readings in table order") << u"和"_qs << u" hè hé hú huó huò"_qs;
-    QTest::newRow("two readings") << u"的"_qs << u" de dì"_qs;
-    QTest::newRow("one reading") << u"学"_qs << u" xué"_qs;
-    QTest::newRow("not in the table") << u"a"_qs << QString();
-    QTest::newRow("punctuation") << u"。"_qs << QString();
+    QTest::newRow("five readings in table order") << u"和"_s << u" hè hé hú huó huò"_s;
+    QTest::newRow("two readings") << u"的"_s << u" de dì"_s;
+    QTest::newRow("one reading") << u"学"_s << u" xué"_s;
+    QTest::newRow("not in the table") << u"a"_s << QString();
+    QTest::newRow("punctuation") << u"。"_s << QString();
     QTest::newRow("nothing") << QString() << QString();
 }
 

@@ -7,8 +7,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -21,29 +22,29 @@ public:
     {
         if (!m_home.isValid())
             return false;
-        QDir(m_home.path()).mkpath(u"runtime"_qs);
-        QFile::setPermissions(m_home.filePath(u"runtime"_qs),
+        QDir(m_home.path()).mkpath(u"runtime"_s);
+        QFile::setPermissions(m_home.filePath(u"runtime"_s),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // Settings the bus launcher writes stay in memory; files it keeps stay in the folder.
         qputenv("GSETTINGS_BACKEND", "memory");
         qputenv("HOME", m_home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_qs).toUtf8());
-        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_qs).toUtf8());
-        qputenv("XDG_RUNTIME_DIR", m_home.filePath(u"runtime"_qs).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", m_home.filePath(u"runtime"_s).toUtf8());
         qunsetenv("AT_SPI_BUS_ADDRESS");
         qunsetenv("NO_AT_BRIDGE");
 
-        m_x.setProgram(u"Xvfb"_qs);
-        m_x.setArguments({u"-displayfd"_qs, u"1"_qs, u"-screen"_qs, u"0"_qs, u"1280x1024x24"_qs,
-                          u"-nolisten"_qs, u"tcp"_qs});
+        m_x.setProgram(u"Xvfb"_s);
+        m_x.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
+                          u"-nolisten"_s, u"tcp"_s});
         m_x.start();
         const QByteArray display = firstLine(m_x);
         if (display.isEmpty())
             return false;
         qputenv("DISPLAY", ":" + display);
 
-        m_bus.setProgram(u"dbus-daemon"_qs);
-        m_bus.setArguments({u"--session"_qs, u"--nofork"_qs, u"--print-address=1"_qs});
+        m_bus.setProgram(u"dbus-daemon"_s);
+        m_bus.setArguments({u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         m_bus.start();
         const QByteArray address = firstLine(m_bus);
         if (address.isEmpty())
@@ -86,15 +87,15 @@ class GtkWindow
 public:
     GtkWindow(const QString &text, QPoint at, bool selectableWithoutBus = false)
     {
-        QStringList args {QStringLiteral(MIROKA_SOURCE_DIR "/tests/platform/pickupwindow.py"),
-                          text, QString::number(at.x()), QString::number(at.y())};
+        QStringList args {QStringLiteral(MIROKA_SOURCE_DIR "/tests/platform/pickupwindow.py"), text,
+                          QString::number(at.x()), QString::number(at.y())};
         if (selectableWithoutBus) {
-            args << u"--selectable"_qs;
+            args << u"--selectable"_s;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(u"NO_AT_BRIDGE"_qs, u"1"_qs);
+            env.insert(u"NO_AT_BRIDGE"_s, u"1"_s);
             m_process.setProcessEnvironment(env);
         }
-        m_process.start(u"/usr/bin/python3"_qs, args);
+        m_process.start(u"/usr/bin/python3"_s, args);
         m_process.waitForStarted(5000);
         QElapsedTimer t;
         t.start();
@@ -123,15 +124,15 @@ private:
 
 void xdotool(const QStringList &args)
 {
-    QProcess::execute(u"xdotool"_qs, args);
+    QProcess::execute(u"xdotool"_s, args);
 }
 
 void movePointer(QPoint p)
 {
-    xdotool({u"mousemove"_qs, QString::number(p.x()), QString::number(p.y())});
+    xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
 }
 
-const QString kText = u"我们一起学汉字。小朋友们好！"_qs;
+const QString kText = u"我们一起学汉字。小朋友们好！"_s;
 
 } // namespace
 
@@ -159,10 +160,10 @@ void tst_AtspiPickupSource::initTestCase()
     QVERIFY(AtspiPickupSource::ensureAccessibilityEnabled());
     // The flag is read back from the bus, not from our own memory.
     QProcess get;
-    get.start(u"gdbus"_qs,
-              {u"call"_qs, u"--session"_qs, u"--dest"_qs, u"org.a11y.Bus"_qs, u"--object-path"_qs,
-               u"/org/a11y/bus"_qs, u"--method"_qs, u"org.freedesktop.DBus.Properties.Get"_qs,
-               u"org.a11y.Status"_qs, u"IsEnabled"_qs});
+    get.start(u"gdbus"_s,
+              {u"call"_s, u"--session"_s, u"--dest"_s, u"org.a11y.Bus"_s, u"--object-path"_s,
+               u"/org/a11y/bus"_s, u"--method"_s, u"org.freedesktop.DBus.Properties.Get"_s,
+               u"org.a11y.Status"_s, u"IsEnabled"_s});
     QVERIFY(get.waitForFinished(5000));
     QCOMPARE(get.readAll().trimmed(), QByteArray("(<true>,)"));
 
@@ -180,10 +181,10 @@ void tst_AtspiPickupSource::reportsSentenceAndCharacter_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<int>("loc");
-    QTest::newRow("first character") << 0 << u"我们一起学汉字。"_qs << 0;
-    QTest::newRow("inside the first sentence") << 5 << u"我们一起学汉字。"_qs << 5;
-    QTest::newRow("second sentence") << 10 << u"小朋友们好！"_qs << 2;
-    QTest::newRow("last character") << 13 << u"小朋友们好！"_qs << 5;
+    QTest::newRow("first character") << 0 << u"我们一起学汉字。"_s << 0;
+    QTest::newRow("inside the first sentence") << 5 << u"我们一起学汉字。"_s << 5;
+    QTest::newRow("second sentence") << 10 << u"小朋友们好！"_s << 2;
+    QTest::newRow("last character") << 13 << u"小朋友们好！"_s << 5;
 }
 
 void tst_AtspiPickupSource::reportsSentenceAndCharacter()
@@ -220,7 +221,7 @@ void tst_AtspiPickupSource::nothingWhileMovingThenOnce()
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
     QTest::qWait(1000); // still resting at the same place
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(2).toString(), u"小朋友们好！"_qs);
+    QCOMPARE(spy.at(0).at(2).toString(), u"小朋友们好！"_s);
 }
 
 void tst_AtspiPickupSource::nothingBesideText()
@@ -256,7 +257,7 @@ void tst_AtspiPickupSource::nothingAfterRelease()
 void tst_AtspiPickupSource::selectionFallback()
 {
     // This window tells the accessibility bus nothing: only its selection reaches the source.
-    GtkWindow plain(u"春眠不觉晓"_qs, QPoint(40, 400), true);
+    GtkWindow plain(u"春眠不觉晓"_s, QPoint(40, 400), true);
     QVERIFY(plain.ready());
     AtspiPickupSource source;
     QSignalSpy spy(&source, &PickupSource::QueryWord);
@@ -265,19 +266,19 @@ void tst_AtspiPickupSource::selectionFallback()
     const QPoint from = plain.centre(1) - QPoint(14, 0), to = plain.centre(3) + QPoint(14, 0);
     // The label selects all of itself when it takes the focus: a click clears that first.
     movePointer(plain.centre(4));
-    xdotool({u"click"_qs, u"1"_qs});
+    xdotool({u"click"_s, u"1"_s});
     QTest::qWait(400);
     QCOMPARE(spy.count(), 0);
     movePointer(from);
-    xdotool({u"mousedown"_qs, u"1"_qs});
+    xdotool({u"mousedown"_s, u"1"_s});
     for (int x = from.x(); x <= to.x(); x += 10) {
         movePointer(QPoint(x, from.y()));
         QTest::qWait(20);
     }
     movePointer(to);
-    xdotool({u"mouseup"_qs, u"1"_qs});
+    xdotool({u"mouseup"_s, u"1"_s});
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
-    QCOMPARE(spy.at(0).at(2).toString(), u"眠不觉"_qs);
+    QCOMPARE(spy.at(0).at(2).toString(), u"眠不觉"_s);
     QCOMPARE(spy.at(0).at(3).toInt(), 0);
     QCOMPARE(spy.at(0).at(0).toInt(), to.x());
     QTest::qWait(600);

@@ -7,10 +7,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 class TestLocalInstanceChannel : public QObject
 {
     Q_OBJECT
-    const QString kTopic = u"Miroka|formmain"_qs;
+    const QString kTopic = u"Miroka|formmain"_s;
 
 private Q_SLOTS:
     void carriesCommandsToTheServer()
@@ -20,16 +22,16 @@ private Q_SLOTS:
         QStringList got;
         QVERIFY(server.serve(kTopic, [&](const QString &c) { got.append(c); }));
         QVERIFY(QFile::exists(dir.filePath(kTopic)));
-        QVERIFY(client.send(kTopic, u"TOend"_qs));
-        QVERIFY(client.send(kTopic, u"TOshow"_qs));
-        QTRY_COMPARE(got, (QStringList {u"TOend"_qs, u"TOshow"_qs}));
+        QVERIFY(client.send(kTopic, u"TOend"_s));
+        QVERIFY(client.send(kTopic, u"TOshow"_s));
+        QTRY_COMPARE(got, (QStringList {u"TOend"_s, u"TOshow"_s}));
     }
 
     void sendingWithoutAServerFails()
     {
         QTemporaryDir dir;
         LocalInstanceChannel client(dir.path());
-        QVERIFY(!client.send(kTopic, u"TOend"_qs));
+        QVERIFY(!client.send(kTopic, u"TOend"_s));
     }
 
     void theNewestServerWins()
@@ -40,14 +42,14 @@ private Q_SLOTS:
         QStringList olderGot, newerGot;
         QVERIFY(older->serve(kTopic, [&](const QString &c) { olderGot.append(c); }));
         QVERIFY(newer.serve(kTopic, [&](const QString &c) { newerGot.append(c); }));
-        QVERIFY(client.send(kTopic, u"TOshow"_qs));
-        QTRY_COMPARE(newerGot, QStringList {u"TOshow"_qs});
+        QVERIFY(client.send(kTopic, u"TOshow"_s));
+        QTRY_COMPARE(newerGot, QStringList {u"TOshow"_s});
         QTest::qWait(50);
         QVERIFY(olderGot.isEmpty());
 
         // The older one ending must not take the newer one's socket with it.
         older.reset();
-        QVERIFY(client.send(kTopic, u"TOend"_qs));
+        QVERIFY(client.send(kTopic, u"TOend"_s));
         QTRY_COMPARE(newerGot.size(), 2);
     }
 
@@ -66,11 +68,11 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir.filePath(kTopic)));
 
         LocalInstanceChannel server(dir.path()), client(dir.path());
-        QVERIFY(!client.send(kTopic, u"TOend"_qs));
+        QVERIFY(!client.send(kTopic, u"TOend"_s));
         QStringList got;
         QVERIFY(server.serve(kTopic, [&](const QString &c) { got.append(c); }));
-        QVERIFY(client.send(kTopic, u"TOend"_qs));
-        QTRY_COMPARE(got, QStringList {u"TOend"_qs});
+        QVERIFY(client.send(kTopic, u"TOend"_s));
+        QTRY_COMPARE(got, QStringList {u"TOend"_s});
     }
 
     void aFloodingPeerIsDropped()
@@ -80,8 +82,8 @@ private Q_SLOTS:
         QStringList got;
         QVERIFY(server.serve(kTopic, [&](const QString &c) { got.append(c); }));
         QVERIFY(client.send(kTopic, QString(100000, u'x')));
-        QVERIFY(client.send(kTopic, u"TOshow"_qs));
-        QTRY_COMPARE(got.value(got.size() - 1), u"TOshow"_qs);
+        QVERIFY(client.send(kTopic, u"TOshow"_s));
+        QTRY_COMPARE(got.value(got.size() - 1), u"TOshow"_s);
         for (const QString &c : got)
             QVERIFY(c.size() <= 256);
     }

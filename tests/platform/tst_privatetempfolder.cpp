@@ -6,6 +6,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 class TestPrivateTempFolder : public QObject
 {
     Q_OBJECT
@@ -28,8 +30,8 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(path).absolutePath(), QDir(m_base.path()).absolutePath());
             QCOMPARE(modeOf(path), mode_t(0700));
             QVERIFY(PrivateTempFolder::isPrivateFolder(path));
-            QCOMPARE(folder.filePath(u"pp"_qs), QDir(path).filePath(u"pp"_qs));
-            QFile pp(folder.filePath(u"pp"_qs));
+            QCOMPARE(folder.filePath(u"pp"_s), QDir(path).filePath(u"pp"_s));
+            QFile pp(folder.filePath(u"pp"_s));
             QVERIFY(pp.open(QIODevice::WriteOnly));
             pp.write("x");
         }
@@ -49,26 +51,26 @@ private Q_SLOTS:
 
     void refusesWhatIsNotPrivate()
     {
-        const QString open = QDir(m_base.path()).filePath(u"open"_qs);
+        const QString open = QDir(m_base.path()).filePath(u"open"_s);
         QVERIFY(QDir().mkpath(open));
         QVERIFY(::chmod(QFile::encodeName(open).constData(), 0755) == 0);
         QVERIFY(!PrivateTempFolder::isPrivateFolder(open));
-        const QString link = QDir(m_base.path()).filePath(u"link"_qs);
+        const QString link = QDir(m_base.path()).filePath(u"link"_s);
         PrivateTempFolder target(m_base.path());
         QVERIFY(QFile::link(target.path(), link));
         QVERIFY(!PrivateTempFolder::isPrivateFolder(link));
-        QVERIFY(!PrivateTempFolder::isPrivateFolder(QDir(m_base.path()).filePath(u"none"_qs)));
+        QVERIFY(!PrivateTempFolder::isPrivateFolder(QDir(m_base.path()).filePath(u"none"_s)));
 
-        PrivateTempFolder nowhere(QDir(m_base.path()).filePath(u"no/such/folder"_qs));
+        PrivateTempFolder nowhere(QDir(m_base.path()).filePath(u"no/such/folder"_s));
         QVERIFY(!nowhere.isValid());
-        QCOMPARE(nowhere.filePath(u"pp"_qs), QString());
+        QCOMPARE(nowhere.filePath(u"pp"_s), QString());
     }
 
     void workingCopyNamesStayInside()
     {
         PrivateTempFolder folder(m_base.path());
-        QCOMPARE(folder.filePath(u"../pp"_qs), QString());
-        QCOMPARE(folder.filePath(u".."_qs), QString());
+        QCOMPARE(folder.filePath(u"../pp"_s), QString());
+        QCOMPARE(folder.filePath(u".."_s), QString());
         QCOMPARE(folder.filePath(QString()), QString());
     }
 };

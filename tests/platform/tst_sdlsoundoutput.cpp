@@ -13,6 +13,8 @@
 #include <memory>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // SDL's disk driver writes what it would have played: S16LE, stereo, 44.1 kHz, in real time.
@@ -179,7 +181,7 @@ class TestSdlSoundOutput : public QObject
 
     std::unique_ptr<SdlSoundOutput> openOutput()
     {
-        m_raw = m_dir.filePath(u"out%1.raw"_qs.arg(++m_run));
+        m_raw = m_dir.filePath(u"out%1.raw"_s.arg(++m_run));
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_raw));
         auto output = std::make_unique<SdlSoundOutput>();
@@ -190,18 +192,18 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        writeSine(m_dir.filePath(u"long440.wav"_qs), 440, 2000);
-        writeSine(m_dir.filePath(u"short880.wav"_qs), 880, 300);
+        writeSine(m_dir.filePath(u"long440.wav"_s), 440, 2000);
+        writeSine(m_dir.filePath(u"short880.wav"_s), 880, 300);
     }
 
     void syllableReachesOutputAndNextCutsIt()
     {
         auto output = openOutput();
         QVERIFY2(output->isOpen(), qPrintable(output->openError()));
-        output->playSyllable(m_dir.filePath(u"long440.wav"_qs));
+        output->playSyllable(m_dir.filePath(u"long440.wav"_s));
         QTest::qSleep(300);
         QVERIFY(output->syllablePlaying());
-        output->playSyllable(m_dir.filePath(u"short880.wav"_qs));
+        output->playSyllable(m_dir.filePath(u"short880.wav"_s));
         output->waitUntilSilent(5000);
         output.reset();
 
@@ -239,7 +241,7 @@ private Q_SLOTS:
     void midiThroughMediaSlot()
     {
         QVERIFY2(!SdlSoundOutput::soundFontPath().isEmpty(), "no General MIDI soundfont installed");
-        const QString path = m_dir.filePath(u"note.mid"_qs);
+        const QString path = m_dir.filePath(u"note.mid"_s);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(midiNote(600));
@@ -258,14 +260,14 @@ private Q_SLOTS:
 
     void mp3ThroughMediaSlotAndStop()
     {
-        const QString sox = QStandardPaths::findExecutable(u"sox"_qs);
+        const QString sox = QStandardPaths::findExecutable(u"sox"_s);
         if (sox.isEmpty())
             QSKIP("sox is not installed (scripts/debian-packages.txt lists it)");
-        const QString path = m_dir.filePath(u"tone.mp3"_qs);
+        const QString path = m_dir.filePath(u"tone.mp3"_s);
         QProcess p;
         p.start(sox,
-                {u"-n"_qs, u"-r"_qs, u"44100"_qs, u"-c"_qs, u"1"_qs, path, u"synth"_qs, u"3"_qs,
-                 u"sine"_qs, u"660"_qs, u"vol"_qs, u"0.5"_qs});
+                {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"1"_s, path, u"synth"_s, u"3"_s, u"sine"_s,
+                 u"660"_s, u"vol"_s, u"0.5"_s});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
 
@@ -274,7 +276,7 @@ private Q_SLOTS:
         output->playMedia(path);
         QTest::qSleep(600);
         // The syllable channel is independent of the media slot.
-        output->playSyllable(m_dir.filePath(u"short880.wav"_qs));
+        output->playSyllable(m_dir.filePath(u"short880.wav"_s));
         output->waitUntilSilent(0);
         QTest::qSleep(500);
         output->stopMedia();
@@ -296,7 +298,7 @@ private Q_SLOTS:
         auto output = openOutput();
         QVERIFY(output->isOpen());
         output->setVolume(65535, 0);
-        output->playSyllable(m_dir.filePath(u"short880.wav"_qs));
+        output->playSyllable(m_dir.filePath(u"short880.wav"_s));
         output->waitUntilSilent(5000);
         output.reset();
         const QList<Window> windows = analyse(m_raw);
@@ -313,8 +315,8 @@ private Q_SLOTS:
     {
         auto output = openOutput();
         QVERIFY(output->isOpen());
-        output->playSyllable(m_dir.filePath(u"absent.wav"_qs));
-        output->playMedia(m_dir.filePath(u"absent.mid"_qs));
+        output->playSyllable(m_dir.filePath(u"absent.wav"_s));
+        output->playMedia(m_dir.filePath(u"absent.mid"_s));
         QVERIFY(!output->syllablePlaying());
         QVERIFY(!output->mediaPlaying());
     }

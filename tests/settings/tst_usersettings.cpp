@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace UserSettings;
 
 Q_DECLARE_METATYPE(UserSettings::LoadResult)
@@ -17,7 +19,7 @@ class TestUserSettings : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    QString path() const { return m_dir.filePath(u"Tom.dat"_qs); }
+    QString path() const { return m_dir.filePath(u"Tom.dat"_s); }
     static QByteArray bytesOf(const QString &p)
     {
         QFile f(p);
@@ -38,7 +40,7 @@ class TestUserSettings : public QObject
     }
     static QStringList defaultLines()
     {
-        return writtenLines(SettingsRecord::defaults(), u"china.she"_qs);
+        return writtenLines(SettingsRecord::defaults(), u"china.she"_s);
     }
 
 private Q_SLOTS:
@@ -46,7 +48,7 @@ private Q_SLOTS:
 
     void writesEveryFormExactly()
     {
-        QVERIFY(SaveUserSettings(SettingsRecord::defaults(), path(), u"china.she"_qs));
+        QVERIFY(SaveUserSettings(SettingsRecord::defaults(), path(), u"china.she"_s));
         const QByteArray expected
             = " 10040319 \r\n 893468 \r\n 16711680 \r\n 255 \r\n0\r\n0\r\n0\r\n0\r\n"
               "True\r\nFalse\r\nTrue\r\n\r\n 5 \r\n 3.5 \r\nTrue\r\nFalse\r\n 0 \r\nFalse\r\n\r\n"
@@ -63,20 +65,20 @@ private Q_SLOTS:
         r.defaultLibrary = -3;
         r.femaleVoice = true;
         r.syllableGap = 3.27;
-        r.announcementGreeting = u"小朋友好"_qs;
-        QVERIFY(SaveUserSettings(r, path(), u"blue.she"_qs));
-        const auto lines = QString::fromUtf8(bytesOf(path())).split(u"\r\n"_qs);
-        QCOMPARE(lines.value(16), u"-3 "_qs);
-        QCOMPARE(lines.value(27), u"blue.she"_qs);
-        QCOMPARE(r.skinFile, u"china.she"_qs);
+        r.announcementGreeting = u"小朋友好"_s;
+        QVERIFY(SaveUserSettings(r, path(), u"blue.she"_s));
+        const auto lines = QString::fromUtf8(bytesOf(path())).split(u"\r\n"_s);
+        QCOMPARE(lines.value(16), u"-3 "_s);
+        QCOMPARE(lines.value(27), u"blue.she"_s);
+        QCOMPARE(r.skinFile, u"china.she"_s);
 
         ScriptedPrompter prompter;
         SettingsRecord back;
         QCOMPARE(LoadUserSettings(back, path(), prompter), LoadResult::Loaded);
         QCOMPARE(back.defaultLibrary, qint16(-3));
         QCOMPARE(back.syllableGap, 3.27);
-        QCOMPARE(back.announcementGreeting, u"小朋友好"_qs);
-        QCOMPARE(back.skinFile, u"blue.she"_qs);
+        QCOMPARE(back.announcementGreeting, u"小朋友好"_s);
+        QCOMPARE(back.skinFile, u"blue.she"_s);
         QVERIFY(back.femaleVoice);
         QVERIFY(prompter.boxes.isEmpty());
     }
@@ -85,7 +87,7 @@ private Q_SLOTS:
     {
         put(path(), "old\r\n");
         QFile::setPermissions(path(), QFileDevice::ReadOwner);
-        QVERIFY(SaveUserSettings(SettingsRecord::defaults(), path(), u"china.she"_qs));
+        QVERIFY(SaveUserSettings(SettingsRecord::defaults(), path(), u"china.she"_s));
         QCOMPARE(bytesOf(path()), fileOf(defaultLines()));
     }
 
@@ -129,16 +131,16 @@ private Q_SLOTS:
         QCOMPARE(r, SettingsRecord::defaults());
         QVERIFY(!QFileInfo::exists(path()));
         QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(prompter.boxes[0].text, u"你的默认设置数据被手工修改！现已删除！"_qs);
-        QCOMPARE(prompter.boxes[0].title, u"加载数据错误！"_qs);
+        QCOMPARE(prompter.boxes[0].text, u"你的默认设置数据被手工修改！现已删除！"_s);
+        QCOMPARE(prompter.boxes[0].title, u"加载数据错误！"_s);
         QCOMPARE(prompter.boxes[0].icon, Prompter::Icon::Error);
     }
 
     void linesAfterThe28thAreIgnored()
     {
         QStringList l = defaultLines();
-        l[12] = u" 9 "_qs;
-        put(path(), fileOf(l + QStringList {u"junk"_qs, u"more junk"_qs}));
+        l[12] = u" 9 "_s;
+        put(path(), fileOf(l + QStringList {u"junk"_s, u"more junk"_s}));
         ScriptedPrompter prompter;
         SettingsRecord r;
         QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::Loaded);
@@ -189,13 +191,13 @@ private Q_SLOTS:
         QVERIFY(prompter.boxes.isEmpty());
         QCOMPARE(bytesOf(path()), before); // loading never writes
         const QHash<QString, QString> shown = {
-            {u"colour1"_qs, QString::number(r.newCharacterColour)},
-            {u"colour3"_qs, QString::number(r.readColour)},
-            {u"speed"_qs, QString::number(r.autoPlaySpeed)},
-            {u"gap"_qs, QString::number(r.syllableGap)},
-            {u"female"_qs, r.femaleVoice ? u"true"_qs : u"false"_qs},
-            {u"pickup"_qs, r.pickupDefault ? u"true"_qs : u"false"_qs},
-            {u"skin"_qs, r.skinFile},
+            {u"colour1"_s, QString::number(r.newCharacterColour)},
+            {u"colour3"_s, QString::number(r.readColour)},
+            {u"speed"_s, QString::number(r.autoPlaySpeed)},
+            {u"gap"_s, QString::number(r.syllableGap)},
+            {u"female"_s, r.femaleVoice ? u"true"_s : u"false"_s},
+            {u"pickup"_s, r.pickupDefault ? u"true"_s : u"false"_s},
+            {u"skin"_s, r.skinFile},
         };
         if (field == u"defaults")
             QCOMPARE(r, SettingsRecord::defaults());
@@ -213,7 +215,7 @@ private Q_SLOTS:
     {
         QFETCH(int, first);
         QStringList l = defaultLines();
-        l[12] = u" 9 "_qs;
+        l[12] = u" 9 "_s;
         for (int i = first; i < first + 3; ++i)
             l[i - 1] = QString();
         put(path(), fileOf(l));
@@ -233,7 +235,7 @@ private Q_SLOTS:
         SettingsRecord r;
         QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::Loaded);
         QCOMPARE(r.fontSlots[1], QString());
-        QCOMPARE(r.fontSlots[0], u"宋体"_qs);
+        QCOMPARE(r.fontSlots[0], u"宋体"_s);
     }
 
     // A bad line stops the load there: earlier fields read, later ones untouched, no defaults.
@@ -254,7 +256,7 @@ private Q_SLOTS:
         QFETCH(int, line);
         QFETCH(QByteArray, text);
         QStringList l = defaultLines();
-        l[0] = u" 111 "_qs; // a read value that defaults would overwrite
+        l[0] = u" 111 "_s; // a read value that defaults would overwrite
         QByteArray bytes;
         for (int i = 0; i < l.size(); ++i)
             bytes += (i == line - 1 ? text : Gbk::encode(l[i])) + "\r\n";
@@ -262,10 +264,10 @@ private Q_SLOTS:
 
         ScriptedPrompter prompter;
         SettingsRecord r;
-        r.skinFile = u"before"_qs;
+        r.skinFile = u"before"_s;
         QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::BadLine);
         QCOMPARE(r.newCharacterColour, 111);
-        QCOMPARE(r.skinFile, u"before"_qs);
+        QCOMPARE(r.skinFile, u"before"_s);
         if (line <= 3)
             QCOMPARE(r.readColour, 0);
         if (line > 9)

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArrayView kKey = AssetContainer::kDefaultKey;
@@ -118,11 +120,11 @@ private Q_SLOTS:
         QVERIFY(m_temp.isValid());
         AnimationView view;
         view.resize(256, 256);
-        ShowCharacterAnimation(u"永"_qs, &view, m_program, m_temp, kKey);
+        ShowCharacterAnimation(u"永"_s, &view, m_program, m_temp, kKey);
         QVERIFY(!view.isEmpty());
         QVERIFY(view.isPlaying());
         // The working copy is the package's JSON of 永, byte for byte.
-        QFile pp(m_temp.filePath(u"pp"_qs));
+        QFile pp(m_temp.filePath(u"pp"_s));
         QVERIFY(pp.open(QIODevice::ReadOnly));
         QCOMPARE(pp.readAll(),
                  AssetContainer::readPayload(
@@ -137,14 +139,14 @@ private Q_SLOTS:
         for (int k = 0; k < masks.size(); ++k) {
             view.showAt(view.strokeEndMs(k));
             const QImage shot = view.grab().toImage();
-            saveShot(shot, u"yong-stroke%1.png"_qs.arg(k + 1));
+            saveShot(shot, u"yong-stroke%1.png"_s.arg(k + 1));
             QImage earlier(view.size(), QImage::Format_Grayscale8);
             earlier.fill(0);
             for (int i = 0; i < masks.size(); ++i) {
                 if (i <= k) {
                     QVERIFY2(share(shot, masks[i], Ink::Written) > 0.97,
-                             qPrintable(u"stroke %1 not written after stroke %2"_qs.arg(i + 1).arg(
-                                 k + 1)));
+                             qPrintable(
+                                 u"stroke %1 not written after stroke %2"_s.arg(i + 1).arg(k + 1)));
                 } else {
                     // Where no earlier stroke lies, a later stroke still shows only as a hint.
                     QImage written(view.size(), QImage::Format_Grayscale8);
@@ -156,7 +158,7 @@ private Q_SLOTS:
                     QVERIFY2(
                         share(shot, masks[i], Ink::Hint, &written) > 0.97,
                         qPrintable(
-                            u"stroke %1 already written after stroke %2"_qs.arg(i + 1).arg(k + 1)));
+                            u"stroke %1 already written after stroke %2"_s.arg(i + 1).arg(k + 1)));
                 }
             }
         }
@@ -166,7 +168,7 @@ private Q_SLOTS:
             - (view.strokeEndMs(1) - view.strokeEndMs(0) - AnimationView::kPauseMs) / 2;
         view.showAt(half);
         const QImage mid = view.grab().toImage();
-        saveShot(mid, u"yong-half.png"_qs);
+        saveShot(mid, u"yong-half.png"_s);
         const double written = share(mid, masks[1], Ink::Written, nullptr);
         QVERIFY2(written > 0.2 && written < 0.8, qPrintable(QString::number(written)));
         const QTransform t = AnimationView::dataTransform(QRectF(view.rect()));
@@ -182,13 +184,13 @@ private Q_SLOTS:
             QSKIP("no animation data in the program folder (run scripts/data.sh)");
         AnimationView view;
         view.resize(200, 240);
-        ShowCharacterAnimation(u"永"_qs, &view, m_program, m_temp, kKey);
+        ShowCharacterAnimation(u"永"_s, &view, m_program, m_temp, kKey);
         QSignalSpy finished(&view, &AnimationView::finished);
         // The real clock: the animation ends by itself and says so.
         QVERIFY(finished.wait(view.totalMs() + 5000));
         QVERIFY(!view.isPlaying());
         const QImage shot = view.grab().toImage();
-        saveShot(shot, u"yong-whole.png"_qs);
+        saveShot(shot, u"yong-whole.png"_s);
         QPainterPath whole;
         for (const QPainterPath &outline : view.strokes().outlines)
             whole.addPath(outline);
@@ -204,14 +206,14 @@ private Q_SLOTS:
         if (!haveAnimations())
             QSKIP("no animation data in the program folder (run scripts/data.sh)");
         AnimationView view;
-        ShowCharacterAnimation(u"藏"_qs, &view, m_program, m_temp, kKey);
+        ShowCharacterAnimation(u"藏"_s, &view, m_program, m_temp, kKey);
         const qsizetype many = view.strokes().outlines.size();
-        ShowCharacterAnimation(u"一"_qs, &view, m_program, m_temp, kKey);
+        ShowCharacterAnimation(u"一"_s, &view, m_program, m_temp, kKey);
         QCOMPARE(view.strokes().outlines.size(), 1);
         QVERIFY(many > 10);
         const auto second = AssetContainer::readPayload(
             AssetContainer::animationContainerPath(m_program, u"一"), kKey);
-        QFile pp(m_temp.filePath(u"pp"_qs));
+        QFile pp(m_temp.filePath(u"pp"_s));
         QVERIFY(pp.open(QIODevice::ReadOnly));
         QCOMPARE(pp.readAll(), second.value());
     }
@@ -225,20 +227,20 @@ private Q_SLOTS:
             R"({"strokes": ["M 100 400 L 900 400 L 900 300 L 100 300 Z"], "medians": [[[100, 350], [900, 350]]]})",
             kKey));
         AnimationView view;
-        ShowCharacterAnimation(u" 一 "_qs, &view, program.path(), m_temp, kKey);
+        ShowCharacterAnimation(u" 一 "_s, &view, program.path(), m_temp, kKey);
         QCOMPARE(view.strokes().outlines.size(), 1);
         // A blank character leaves the view as it is.
-        ShowCharacterAnimation(u"  "_qs, &view, program.path(), m_temp, kKey);
+        ShowCharacterAnimation(u"  "_s, &view, program.path(), m_temp, kKey);
         QCOMPARE(view.strokes().outlines.size(), 1);
         // A character without a container clears it.
-        ShowCharacterAnimation(u"二"_qs, &view, program.path(), m_temp, kKey);
+        ShowCharacterAnimation(u"二"_s, &view, program.path(), m_temp, kKey);
         QVERIFY(view.isEmpty());
         // So does a container whose payload is no stroke data.
         QVERIFY(AssetContainer::writeContainer(
             AssetContainer::animationContainerPath(program.path(), u"三"), "FWS\x08 a movie",
             kKey));
-        ShowCharacterAnimation(u"一"_qs, &view, program.path(), m_temp, kKey);
-        ShowCharacterAnimation(u"三"_qs, &view, program.path(), m_temp, kKey);
+        ShowCharacterAnimation(u"一"_s, &view, program.path(), m_temp, kKey);
+        ShowCharacterAnimation(u"三"_s, &view, program.path(), m_temp, kKey);
         QVERIFY(view.isEmpty());
         const QImage shot = view.grab().toImage();
         QCOMPARE(shot.pixel(shot.width() / 2, shot.height() / 2), qRgb(255, 255, 255));

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace AssetContainer;
 
 class TestAssetContainer : public QObject
@@ -43,7 +45,7 @@ class TestAssetContainer : public QObject
     // The folder the working copies go to: private, like the program's.
     QString workFolder()
     {
-        const QString folder = path(u"work"_qs);
+        const QString folder = path(u"work"_s);
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return folder;
@@ -76,14 +78,14 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(QByteArray, payload);
-        const QString container = path(u"c"_qs);
+        const QString container = path(u"c"_s);
         QVERIFY(writeContainer(container, payload, m_key));
         const QByteArray written = bytesOf(container);
         QVERIFY(written.startsWith(payload));
         QVERIFY(written.size() > payload.size() + kLengthFieldSize);
         QCOMPARE(readPayload(container, m_key).value_or("<none>"), payload);
-        QVERIFY(ExtractContainer(container, workFolder(), u"pp"_qs, m_key));
-        QCOMPARE(bytesOf(QDir(workFolder()).filePath(u"pp"_qs)), payload);
+        QVERIFY(ExtractContainer(container, workFolder(), u"pp"_s, m_key));
+        QCOMPARE(bytesOf(QDir(workFolder()).filePath(u"pp"_s)), payload);
     }
 
     void payloadAtTheGivenStartAndLength()
@@ -94,9 +96,9 @@ private Q_SLOTS:
         const QByteArray after = "after the payload";
         const QByteArray fields = "tag|12,345|other|fields|";
         const QByteArray lengthText = QByteArray::number(fields.size() + 10).leftJustified(10, ' ');
-        put(path(u"c12"_qs), handMade(before + payload + after, fields, lengthText));
-        QVERIFY(ExtractContainer(path(u"c12"_qs), workFolder(), u"pp"_qs, m_key));
-        QCOMPARE(bytesOf(QDir(workFolder()).filePath(u"pp"_qs)), payload);
+        put(path(u"c12"_s), handMade(before + payload + after, fields, lengthText));
+        QVERIFY(ExtractContainer(path(u"c12"_s), workFolder(), u"pp"_s, m_key));
+        QCOMPARE(bytesOf(QDir(workFolder()).filePath(u"pp"_s)), payload);
     }
 
     void lengthField_data()
@@ -120,10 +122,10 @@ private Q_SLOTS:
         const QByteArray fields = "x|1,13|";
         lengthText.replace("%1", QByteArray::number(fields.size() + 10));
         lengthText = lengthText.left(10);
-        put(path(u"cl"_qs), handMade(payload, fields, lengthText));
-        const QString target = QDir(workFolder()).filePath(u"len"_qs);
+        put(path(u"cl"_s), handMade(payload, fields, lengthText));
+        const QString target = QDir(workFolder()).filePath(u"len"_s);
         QFile::remove(target);
-        QCOMPARE(ExtractContainer(path(u"cl"_qs), workFolder(), u"len"_qs, m_key), ok);
+        QCOMPARE(ExtractContainer(path(u"cl"_s), workFolder(), u"len"_s, m_key), ok);
         QCOMPARE(QFile::exists(target), ok);
         if (ok)
             QCOMPARE(bytesOf(target), payload);
@@ -146,48 +148,48 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, fields);
         const QByteArray lengthText = QByteArray::number(fields.size() + 10).leftJustified(10, ' ');
-        put(path(u"cb"_qs), handMade("payload bytes", fields, lengthText));
-        const QString target = QDir(workFolder()).filePath(u"bad"_qs);
-        QVERIFY(!ExtractContainer(path(u"cb"_qs), workFolder(), u"bad"_qs, m_key));
+        put(path(u"cb"_s), handMade("payload bytes", fields, lengthText));
+        const QString target = QDir(workFolder()).filePath(u"bad"_s);
+        QVERIFY(!ExtractContainer(path(u"cb"_s), workFolder(), u"bad"_s, m_key));
         QVERIFY(!QFile::exists(target));
-        QVERIFY(!readPayload(path(u"cb"_qs), m_key));
+        QVERIFY(!readPayload(path(u"cb"_s), m_key));
     }
 
     void failures()
     {
-        QVERIFY(writeContainer(path(u"good"_qs), "abc", m_key));
+        QVERIFY(writeContainer(path(u"good"_s), "abc", m_key));
         // Missing container, file shorter than a length field, missing folder, bad keys.
-        QVERIFY(!ExtractContainer(path(u"missing"_qs), workFolder(), u"pp"_qs, m_key));
-        put(path(u"tiny"_qs), "123");
-        QVERIFY(!ExtractContainer(path(u"tiny"_qs), workFolder(), u"pp"_qs, m_key));
-        QVERIFY(!ExtractContainer(path(u"good"_qs), path(u"no/such/folder"_qs), u"pp"_qs, m_key));
-        QVERIFY(!ExtractContainer(path(u"good"_qs), workFolder(), u"a/b"_qs, m_key));
-        QVERIFY(!ExtractContainer(path(u"good"_qs), workFolder(), u"pp"_qs, "12345"));
-        QVERIFY(!writeContainer(path(u"k"_qs), "abc", "12345678901234x"));
+        QVERIFY(!ExtractContainer(path(u"missing"_s), workFolder(), u"pp"_s, m_key));
+        put(path(u"tiny"_s), "123");
+        QVERIFY(!ExtractContainer(path(u"tiny"_s), workFolder(), u"pp"_s, m_key));
+        QVERIFY(!ExtractContainer(path(u"good"_s), path(u"no/such/folder"_s), u"pp"_s, m_key));
+        QVERIFY(!ExtractContainer(path(u"good"_s), workFolder(), u"a/b"_s, m_key));
+        QVERIFY(!ExtractContainer(path(u"good"_s), workFolder(), u"pp"_s, "12345"));
+        QVERIFY(!writeContainer(path(u"k"_s), "abc", "12345678901234x"));
         QVERIFY(!isValidKey("1234567890123456"));
         QVERIFY(isValidKey(kDefaultKey));
     }
 
     void shorterPayloadReplacesLongerWorkingCopy()
     {
-        QVERIFY(writeContainer(path(u"long"_qs), QByteArray(5000, 'L'), m_key));
-        QVERIFY(writeContainer(path(u"short"_qs), "short", m_key));
-        const QString pp = QDir(workFolder()).filePath(u"pp"_qs);
-        QVERIFY(ExtractContainer(path(u"long"_qs), workFolder(), u"pp"_qs, m_key));
+        QVERIFY(writeContainer(path(u"long"_s), QByteArray(5000, 'L'), m_key));
+        QVERIFY(writeContainer(path(u"short"_s), "short", m_key));
+        const QString pp = QDir(workFolder()).filePath(u"pp"_s);
+        QVERIFY(ExtractContainer(path(u"long"_s), workFolder(), u"pp"_s, m_key));
         QCOMPARE(QFileInfo(pp).size(), 5000);
         // A read-only working copy is replaced all the same.
         QFile::setPermissions(pp, QFile::ReadOwner);
-        QVERIFY(ExtractContainer(path(u"short"_qs), workFolder(), u"pp"_qs, m_key));
+        QVERIFY(ExtractContainer(path(u"short"_s), workFolder(), u"pp"_s, m_key));
         QCOMPARE(bytesOf(pp), QByteArray("short"));
     }
 
     void animationContainerNames()
     {
         // Named by the digest of the character itself, in the animation folder.
-        const QString p = animationContainerPath(u"/prog"_qs, u"永");
-        QVERIFY(p.startsWith(u"/prog/61524903/c9a4e1f07b3d26a8e5f0b7c3a1d9e462/"_qs));
+        const QString p = animationContainerPath(u"/prog"_s, u"永");
+        QVERIFY(p.startsWith(u"/prog/61524903/c9a4e1f07b3d26a8e5f0b7c3a1d9e462/"_s));
         QCOMPARE(QFileInfo(p).fileName().size(), 32);
-        QVERIFY(p != animationContainerPath(u"/prog"_qs, u"水"));
+        QVERIFY(p != animationContainerPath(u"/prog"_s, u"水"));
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 class TestSoundStore : public QObject
 {
     Q_OBJECT
@@ -43,24 +45,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("key");
-        QTest::newRow("hǎo") << u"hǎo"_qs << u"hao3"_qs;
-        QTest::newRow("lǜ") << u"lǜ"_qs << u"lü4"_qs;
-        QTest::newRow("nǚ") << u"nǚ"_qs << u"nü3"_qs;
-        QTest::newRow("tone 1") << u"ā"_qs << u"a1"_qs;
-        QTest::newRow("tone 2 on i") << u"xíng"_qs << u"xing2"_qs;
-        QTest::newRow("ü tone 1") << u"lǖ"_qs << u"lü1"_qs;
-        QTest::newRow("mark on second vowel") << u"guō"_qs << u"guo1"_qs;
+        QTest::newRow("hǎo") << u"hǎo"_s << u"hao3"_s;
+        QTest::newRow("lǜ") << u"lǜ"_s << u"lü4"_s;
+        QTest::newRow("nǚ") << u"nǚ"_s << u"nü3"_s;
+        QTest::newRow("tone 1") << u"ā"_s << u"a1"_s;
+        QTest::newRow("tone 2 on i") << u"xíng"_s << u"xing2"_s;
+        QTest::newRow("ü tone 1") << u"lǖ"_s << u"lü1"_s;
+        QTest::newRow("mark on second vowel") << u"guō"_s << u"guo1"_s;
         // An unmarked ü is a letter like any other.
-        QTest::newRow("plain ü") << u"lü"_qs << u"lü"_qs;
-        QTest::newRow("neutral with alpha") << u"mɑ"_qs << u"mɑ"_qs;
-        QTest::newRow("neutral") << u"de"_qs << u"de"_qs;
-        QTest::newRow("letter") << u"A"_qs << u"A"_qs;
-        QTest::newRow("equals") << u"="_qs << u"="_qs;
+        QTest::newRow("plain ü") << u"lü"_s << u"lü"_s;
+        QTest::newRow("neutral with alpha") << u"mɑ"_s << u"mɑ"_s;
+        QTest::newRow("neutral") << u"de"_s << u"de"_s;
+        QTest::newRow("letter") << u"A"_s << u"A"_s;
+        QTest::newRow("equals") << u"="_s << u"="_s;
         QTest::newRow("empty") << QString() << QString();
         // Faulty data: only the first marked vowel counts, wherever it occurs.
-        QTest::newRow("two marks") << u"hǎò"_qs << u"haò3"_qs;
-        QTest::newRow("same mark twice") << u"ǎbǎ"_qs << u"aba3"_qs;
-        QTest::newRow("spaces kept") << u"lín miǎo"_qs << u"lin miǎo2"_qs;
+        QTest::newRow("two marks") << u"hǎò"_s << u"haò3"_s;
+        QTest::newRow("same mark twice") << u"ǎbǎ"_s << u"aba3"_s;
+        QTest::newRow("spaces kept") << u"lín miǎo"_s << u"lin miǎo2"_s;
     }
     void soundKey()
     {
@@ -75,16 +77,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("female");
         QTest::addColumn<QString>("key"); // empty: no path
         QTest::addColumn<bool>("tone");
-        QTest::newRow("female found") << u"hǎo"_qs << true << u"hao3"_qs << false;
-        QTest::newRow("male missing") << u"hǎo"_qs << false << QString() << true;
-        QTest::newRow("ü key") << u"lǜ"_qs << false << u"lü4"_qs << false;
-        QTest::newRow("alpha key") << u"mɑ"_qs << false << u"mɑ"_qs << false;
-        QTest::newRow("equals") << u"="_qs << false << u"="_qs << false;
-        QTest::newRow("7 characters") << u"hɑ ri"_qs << false << u"hɑ ri"_qs << false;
+        QTest::newRow("female found") << u"hǎo"_s << true << u"hao3"_s << false;
+        QTest::newRow("male missing") << u"hǎo"_s << false << QString() << true;
+        QTest::newRow("ü key") << u"lǜ"_s << false << u"lü4"_s << false;
+        QTest::newRow("alpha key") << u"mɑ"_s << false << u"mɑ"_s << false;
+        QTest::newRow("equals") << u"="_s << false << u"="_s << false;
+        QTest::newRow("7 characters") << u"hɑ ri"_s << false << u"hɑ ri"_s << false;
         // Too long: no path and no beep, even though a recording exists.
-        QTest::newRow("8 characters") << u"po pu ni"_qs << false << QString() << false;
+        QTest::newRow("8 characters") << u"po pu ni"_s << false << QString() << false;
         QTest::newRow("empty") << QString() << true << QString() << false;
-        QTest::newRow("letter missing") << u"Q"_qs << true << QString() << true;
+        QTest::newRow("letter missing") << u"Q"_s << true << QString() << true;
     }
     void soundFileOf()
     {
@@ -98,19 +100,19 @@ private Q_SLOTS:
         if (key.isEmpty()) {
             QCOMPARE(path, QString());
         } else {
-            const QString folder = female ? u"b41e92c07d5af3e816c2d9a04b7e3f15"_qs
-                                          : u"e07c3a9b52d1f84e6a0c9b3d7f25e148"_qs;
+            const QString folder = female ? u"b41e92c07d5af3e816c2d9a04b7e3f15"_s
+                                          : u"e07c3a9b52d1f84e6a0c9b3d7f25e148"_s;
             QCOMPARE(path,
-                     m_program.path() + u"/61524903/"_qs + folder + u'/' + TextDigest(key)
-                         + u"qubet"_qs);
+                     m_program.path() + u"/61524903/"_s + folder + u'/' + TextDigest(key)
+                         + u"qubet"_s);
         }
-        const auto tones = output.callsOf(u"tone"_qs);
+        const auto tones = output.callsOf(u"tone"_s);
         QCOMPARE(tones.size(), tone ? 1 : 0);
         if (tone) {
             QCOMPARE(tones[0].a, 500);
             QCOMPARE(tones[0].b, 200);
         }
-        QCOMPARE(output.callsOf(u"syllable"_qs).size(), 0);
+        QCOMPARE(output.callsOf(u"syllable"_s).size(), 0);
     }
 
     void readOnlyRecordingCounts()
@@ -129,17 +131,17 @@ private Q_SLOTS:
         store.PlayReading(u"hǎo", false); // missing: a beep, nothing played
         store.PlaySoundFile(QString());
         QCOMPARE(output.calls.size(), 2);
-        QCOMPARE(output.calls[0].what, u"syllable"_qs);
+        QCOMPARE(output.calls[0].what, u"syllable"_s);
         QCOMPARE(output.calls[0].path, SoundLibrary::filePath(m_program.path(), u"hao3", true));
-        QCOMPARE(output.calls[1].what, u"tone"_qs);
+        QCOMPARE(output.calls[1].what, u"tone"_s);
     }
 
     void speakSyllable_data()
     {
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("played"); // "syllable" or "tone"
-        QTest::newRow("recorded") << u"hǎo"_qs << u"syllable"_qs;
-        QTest::newRow("missing") << u"hǎo"_qs << u"tone"_qs;
+        QTest::newRow("recorded") << u"hǎo"_s << u"syllable"_s;
+        QTest::newRow("missing") << u"hǎo"_s << u"tone"_s;
     }
     void speakSyllable()
     {
@@ -151,7 +153,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, this, [&] { eventRan = true; });
         QElapsedTimer elapsed;
         elapsed.start();
-        store.SpeakSyllable(reading, played == u"syllable"_qs, 3.5);
+        store.SpeakSyllable(reading, played == u"syllable"_s, 3.5);
         QVERIFY(elapsed.elapsed() >= 350);
         QVERIFY(eventRan);
         QCOMPARE(output.calls.size(), 1);
@@ -183,13 +185,13 @@ private Q_SLOTS:
         store.PlayMediaFile(tune);
         QCOMPARE(output.media, tune);
         // A missing file sends nothing, so the tune goes on.
-        store.PlayMediaFile(m_program.filePath(u"pic/2.mid"_qs));
+        store.PlayMediaFile(m_program.filePath(u"pic/2.mid"_s));
         store.PlayMediaFile(QString());
         store.PlayMediaFile(m_program.path()); // a folder is not a media file
         QCOMPARE(output.calls.size(), 1);
         QCOMPARE(output.media, tune);
         store.StopMediaFile();
-        QCOMPARE(output.calls.last().what, u"stopMedia"_qs);
+        QCOMPARE(output.calls.last().what, u"stopMedia"_s);
         QVERIFY(!output.mediaPlaying());
     }
 };

@@ -1,5 +1,5 @@
 #include "../language/readingfixture.h"
-#include "app/runstate.h"
+#include "core/runstate.h"
 #include "doubles/fakesoundoutput.h"
 #include "language/pinyintable.h"
 #include "language/polyphonicwords.h"
@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Stands where the main window is: owns the timers a text pauses, and says what it was asked.
@@ -25,18 +27,18 @@ public:
     {
         Timer1.setInterval(1000);
         Timer2.setInterval(1000);
-        MyButton = new QPushButton(u"停"_qs, this);
+        MyButton = new QPushButton(u"停"_s, this);
         new QVBoxLayout(this);
         layout()->addWidget(MyButton);
     }
     void stopOwnerTimer(int owner) override
     {
-        calls.append(u"stop %1"_qs.arg(owner));
+        calls.append(u"stop %1"_s.arg(owner));
         timerOf(owner).stop();
     }
     void startOwnerTimer(int owner) override
     {
-        calls.append(u"start %1"_qs.arg(owner));
+        calls.append(u"start %1"_s.arg(owner));
         timerOf(owner).start();
     }
     QTimer &timerOf(int owner) { return owner == 3 ? Timer2 : Timer1; }
@@ -79,8 +81,8 @@ class TestSpeaker : public QObject
     QStringList played(const FakeSoundOutput &output) const
     {
         QStringList readings;
-        for (const auto &call : output.callsOf(u"syllable"_qs))
-            readings.append(m_readingOfFile.value(call.path, u"?"_qs));
+        for (const auto &call : output.callsOf(u"syllable"_s))
+            readings.append(m_readingOfFile.value(call.path, u"?"_s));
         return readings;
     }
 
@@ -113,8 +115,8 @@ void TestSpeaker::initTestCase()
     QStringList readings;
     for (const PinyinEntry &e : m_table.entries())
         readings.append(e.reading);
-    readings += {u"líng"_qs, u"yī"_qs,  u"èr"_qs,  u"sì"_qs,   u"wǔ"_qs,   u"liù"_qs, u"qī"_qs,
-                 u"bā"_qs,   u"jiǔ"_qs, u"jiā"_qs, u"jiǎn"_qs, u"diǎn"_qs, u"="_qs};
+    readings += {u"líng"_s, u"yī"_s,  u"èr"_s,  u"sì"_s,   u"wǔ"_s,   u"liù"_s, u"qī"_s,
+                 u"bā"_s,   u"jiǔ"_s, u"jiā"_s, u"jiǎn"_s, u"diǎn"_s, u"="_s};
     for (const QString &reading : std::as_const(readings)) {
         for (bool female : {false, true}) {
             const QString path
@@ -131,19 +133,19 @@ void TestSpeaker::plan_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("plan");
-    QTest::newRow("sum") << u"25+30=55"_qs << u"èr shí wǔ jiā sān shí = wǔ shí wǔ"_qs;
-    QTest::newRow("date") << u"2011年12月5日"_qs << u"èr líng yī yī nián shí èr yuè wǔ rì"_qs;
-    QTest::newRow("银行不行") << u"银行不行"_qs << u"yín háng bù xíng"_qs;
-    QTest::newRow("measure word") << u"三只羊只有"_qs << u"sān zhī yáng zhǐ yǒu"_qs;
-    QTest::newRow("number inside text") << u"第15课"_qs << u"dì shí wǔ kè"_qs;
-    QTest::newRow("leading zero") << u"0123"_qs << u"líng bǎi yī shí èr sān"_qs;
-    QTest::newRow("05") << u"05"_qs << u"líng wǔ"_qs;
-    QTest::newRow("100 and 101") << u"100,101"_qs << u"yī bǎi yī bǎi líng yī"_qs;
-    QTest::newRow("3.5") << u"3.5"_qs << u"sān diǎn wǔ"_qs;
-    QTest::newRow("number at the end") << u"我25"_qs << u"wǒ èr shí wǔ"_qs;
-    QTest::newRow("letters") << u"ab"_qs << u"A B"_qs;
-    QTest::newRow("punctuation only") << u"，。！ "_qs << QString();
-    QTest::newRow("full-width digits") << u"１５"_qs << QString();
+    QTest::newRow("sum") << u"25+30=55"_s << u"èr shí wǔ jiā sān shí = wǔ shí wǔ"_s;
+    QTest::newRow("date") << u"2011年12月5日"_s << u"èr líng yī yī nián shí èr yuè wǔ rì"_s;
+    QTest::newRow("银行不行") << u"银行不行"_s << u"yín háng bù xíng"_s;
+    QTest::newRow("measure word") << u"三只羊只有"_s << u"sān zhī yáng zhǐ yǒu"_s;
+    QTest::newRow("number inside text") << u"第15课"_s << u"dì shí wǔ kè"_s;
+    QTest::newRow("leading zero") << u"0123"_s << u"líng bǎi yī shí èr sān"_s;
+    QTest::newRow("05") << u"05"_s << u"líng wǔ"_s;
+    QTest::newRow("100 and 101") << u"100,101"_s << u"yī bǎi yī bǎi líng yī"_s;
+    QTest::newRow("3.5") << u"3.5"_s << u"sān diǎn wǔ"_s;
+    QTest::newRow("number at the end") << u"我25"_s << u"wǒ èr shí wǔ"_s;
+    QTest::newRow("letters") << u"ab"_s << u"A B"_s;
+    QTest::newRow("punctuation only") << u"，。！ "_s << QString();
+    QTest::newRow("full-width digits") << u"１５"_s << QString();
 }
 
 void TestSpeaker::plan()
@@ -159,12 +161,12 @@ void TestSpeaker::readingAt_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("reading");
-    QTest::newRow("context") << u"银行不行"_qs << 2 << u"háng"_qs;
-    QTest::newRow("context, second") << u"银行不行"_qs << 4 << u"xíng"_qs;
-    QTest::newRow("default") << u"银行不行"_qs << 1 << u"yín"_qs;
-    QTest::newRow("alone: default") << u"行"_qs << 1 << u"xíng"_qs;
-    QTest::newRow("outside") << u"银行"_qs << 3 << QString();
-    QTest::newRow("no reading") << u"，"_qs << 1 << QString();
+    QTest::newRow("context") << u"银行不行"_s << 2 << u"háng"_s;
+    QTest::newRow("context, second") << u"银行不行"_s << 4 << u"xíng"_s;
+    QTest::newRow("default") << u"银行不行"_s << 1 << u"yín"_s;
+    QTest::newRow("alone: default") << u"行"_s << 1 << u"xíng"_s;
+    QTest::newRow("outside") << u"银行"_s << 3 << QString();
+    QTest::newRow("no reading") << u"，"_s << 1 << QString();
 }
 
 void TestSpeaker::readingAt()
@@ -181,14 +183,13 @@ void TestSpeaker::speaksEverySyllableWithAGap()
     Rig rig(*this);
     rig.state.femaleVoice = true;
     rig.speaker.SpeakText(u"返回主画面");
-    QCOMPARE(played(rig.output),
-             (QStringList {u"fǎn"_qs, u"huí"_qs, u"zhǔ"_qs, u"huà"_qs, u"miàn"_qs}));
-    const auto calls = rig.output.callsOf(u"syllable"_qs);
+    QCOMPARE(played(rig.output), (QStringList {u"fǎn"_s, u"huí"_s, u"zhǔ"_s, u"huà"_s, u"miàn"_s}));
+    const auto calls = rig.output.callsOf(u"syllable"_s);
     QVERIFY(calls.first().path.contains(SoundLibrary::kFemaleFolder));
     for (int i = 1; i < calls.size(); ++i)
         QVERIFY(calls[i].atMs - calls[i - 1].atMs >= 9); // the 10 ms gap
     QVERIFY(!rig.state.speechBusy);
-    QVERIFY(rig.output.callsOf(u"tone"_qs).isEmpty());
+    QVERIFY(rig.output.callsOf(u"tone"_s).isEmpty());
 }
 
 void TestSpeaker::ownerTimerStoppedAndRestarted_data()
@@ -196,13 +197,12 @@ void TestSpeaker::ownerTimerStoppedAndRestarted_data()
     QTest::addColumn<int>("owner");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("main auto-play") << 1 << u"银行"_qs << QStringList {u"stop 1"_qs, u"start 1"_qs};
-    QTest::newRow("reading window") << 2 << u"银行"_qs << QStringList {u"stop 2"_qs, u"start 2"_qs};
-    QTest::newRow("repetition") << 3 << u"银行"_qs << QStringList {u"stop 3"_qs, u"start 3"_qs};
-    QTest::newRow("none") << 0 << u"银行"_qs << QStringList();
+    QTest::newRow("main auto-play") << 1 << u"银行"_s << QStringList {u"stop 1"_s, u"start 1"_s};
+    QTest::newRow("reading window") << 2 << u"银行"_s << QStringList {u"stop 2"_s, u"start 2"_s};
+    QTest::newRow("repetition") << 3 << u"银行"_s << QStringList {u"stop 3"_s, u"start 3"_s};
+    QTest::newRow("none") << 0 << u"银行"_s << QStringList();
     QTest::newRow("empty text") << 1 << QString() << QStringList();
-    QTest::newRow("punctuation only")
-        << 1 << u"，。"_qs << QStringList {u"stop 1"_qs, u"start 1"_qs};
+    QTest::newRow("punctuation only") << 1 << u"，。"_s << QStringList {u"stop 1"_s, u"start 1"_s};
 }
 
 void TestSpeaker::ownerTimerStoppedAndRestarted()
@@ -238,8 +238,8 @@ void TestSpeaker::secondTextIsDropped()
     });
     rig.speaker.SpeakText(u"返回主画面返回主画面");
     QVERIFY(nested);
-    QCOMPARE(played(rig.output).join(u' '), u"fǎn huí zhǔ huà miàn fǎn huí zhǔ huà miàn"_qs);
-    QCOMPARE(rig.window.calls, (QStringList {u"stop 1"_qs, u"stop 1"_qs, u"start 1"_qs}));
+    QCOMPARE(played(rig.output).join(u' '), u"fǎn huí zhǔ huà miàn fǎn huí zhǔ huà miàn"_s);
+    QCOMPARE(rig.window.calls, (QStringList {u"stop 1"_s, u"stop 1"_s, u"start 1"_s}));
     QVERIFY(rig.window.Timer1.isActive());
 }
 
@@ -251,17 +251,17 @@ void TestSpeaker::ownerTenAbortsWithoutRestart()
     rig.speaker.SpeakText(u"返回主画面返回主画面返回主画面");
     QVERIFY(played(rig.output).size() < 15);
     QVERIFY(!rig.state.speechBusy);
-    QCOMPARE(rig.window.calls, QStringList {u"stop 1"_qs});
+    QCOMPARE(rig.window.calls, QStringList {u"stop 1"_s});
 }
 
 void TestSpeaker::everyCharacterJoinsTheNewSet()
 {
     Rig rig(*this);
-    rig.state.records.setSets(u"银"_qs, QString());
+    rig.state.records.setSets(u"银"_s, QString());
     // 课 follows a number and is read in the number's step; it is recorded all the same.
     rig.speaker.SpeakText(u"第15课，银行ab");
-    QCOMPARE(rig.state.records.newCharacters(), u"第课行"_qs);
-    QCOMPARE(rig.state.records.familiar(), u"银"_qs);
+    QCOMPARE(rig.state.records.newCharacters(), u"第课行"_s);
+    QCOMPARE(rig.state.records.familiar(), u"银"_s);
 }
 
 void TestSpeaker::numberWordsKeepTheirGapWithoutRecording()
@@ -273,7 +273,7 @@ void TestSpeaker::numberWordsKeepTheirGapWithoutRecording()
     clock.start();
     rig.speaker.SpeakCharacters(u"2十，");
     QVERIFY(clock.elapsed() >= 3 * 50 - 5);
-    QCOMPARE(played(rig.output), (QStringList {u"èr"_qs, u"shí"_qs}));
+    QCOMPARE(played(rig.output), (QStringList {u"èr"_s, u"shí"_s}));
 }
 
 void TestSpeaker::clickStopsTextAndOwnerTimerRuns()
@@ -291,13 +291,13 @@ void TestSpeaker::clickStopsTextAndOwnerTimerRuns()
     });
     QTimer::singleShot(35, &rig.window,
                        [&] { QTest::mouseClick(rig.window.MyButton, Qt::LeftButton); });
-    const QString text = u"返回主画面返回主画面返回主画面返回主画面"_qs;
+    const QString text = u"返回主画面返回主画面返回主画面返回主画面"_s;
     rig.speaker.SpeakText(text);
     const int spoken = int(played(rig.output).size());
     QVERIFY(timerWasStopped);
     QVERIFY2(spoken > 0 && spoken < text.size(), qPrintable(QString::number(spoken)));
     QVERIFY(rig.window.Timer1.isActive());
-    QCOMPARE(rig.window.calls, (QStringList {u"stop 1"_qs, u"start 1"_qs}));
+    QCOMPARE(rig.window.calls, (QStringList {u"stop 1"_s, u"start 1"_s}));
 }
 
 QTEST_MAIN(TestSpeaker)

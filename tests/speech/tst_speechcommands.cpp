@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 // The companion's speech commands, run as a parent runs them: the real binary, copied into a
 // program folder of its own that holds one recording.
 class TestSpeechCommands : public QObject
@@ -39,11 +41,11 @@ class TestSpeechCommands : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString built = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_qs);
+        const QString built = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_s);
         if (!QFile::exists(built))
             QSKIP("miroka-tool is not built");
         QVERIFY(m_dir.isValid());
-        m_tool = m_dir.filePath(u"miroka-tool"_qs);
+        m_tool = m_dir.filePath(u"miroka-tool"_s);
         QVERIFY(QFile::copy(built, m_tool));
 
         // A 600 ms, 16-bit mono wave of 300 Hz as the male hao3.
@@ -77,22 +79,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");
-        QTest::newRow("digest abc") << QStringList {u"digest"_qs, u"abc"_qs} << 0
-                                    << u"900150983cd24fb0d6963f7d28e17f72\n"_qs;
-        QTest::newRow("digest hao") << QStringList {u"digest"_qs, u"好"_qs} << 0
-                                    << u"38d38b1fbac5b8f0b531cca054652cc7\n"_qs;
-        QTest::newRow("digest empty") << QStringList {u"digest"_qs, QString()} << 0
-                                      << u"d41d8cd98f00b204e9800998ecf8427e\n"_qs;
-        QTest::newRow("soundkey") << QStringList {u"soundkey"_qs, u"lǜ"_qs} << 0 << u"lü4\n"_qs;
-        QTest::newRow("soundkey neutral")
-            << QStringList {u"soundkey"_qs, u"mɑ"_qs} << 0 << u"mɑ\n"_qs;
+        QTest::newRow("digest abc")
+            << QStringList {u"digest"_s, u"abc"_s} << 0 << u"900150983cd24fb0d6963f7d28e17f72\n"_s;
+        QTest::newRow("digest hao")
+            << QStringList {u"digest"_s, u"好"_s} << 0 << u"38d38b1fbac5b8f0b531cca054652cc7\n"_s;
+        QTest::newRow("digest empty")
+            << QStringList {u"digest"_s, QString()} << 0 << u"d41d8cd98f00b204e9800998ecf8427e\n"_s;
+        QTest::newRow("soundkey") << QStringList {u"soundkey"_s, u"lǜ"_s} << 0 << u"lü4\n"_s;
+        QTest::newRow("soundkey neutral") << QStringList {u"soundkey"_s, u"mɑ"_s} << 0 << u"mɑ\n"_s;
         QTest::newRow("soundfile missing voice")
-            << QStringList {u"soundfile"_qs, u"hǎo"_qs, u"--female"_qs} << 0 << u"\n"_qs;
-        QTest::newRow("soundfile empty")
-            << QStringList {u"soundfile"_qs, QString()} << 0 << u"\n"_qs;
+            << QStringList {u"soundfile"_s, u"hǎo"_s, u"--female"_s} << 0 << u"\n"_s;
+        QTest::newRow("soundfile empty") << QStringList {u"soundfile"_s, QString()} << 0 << u"\n"_s;
         QTest::newRow("two arguments")
-            << QStringList {u"digest"_qs, u"a"_qs, u"b"_qs} << 2 << QString();
-        QTest::newRow("no reading") << QStringList {u"play"_qs, u"--female"_qs} << 2 << QString();
+            << QStringList {u"digest"_s, u"a"_s, u"b"_s} << 2 << QString();
+        QTest::newRow("no reading") << QStringList {u"play"_s, u"--female"_s} << 2 << QString();
     }
     void answers()
     {
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void soundFileFound()
     {
-        const Result r = run({u"soundfile"_qs, u"hǎo"_qs});
+        const Result r = run({u"soundfile"_s, u"hǎo"_s});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, m_recording + u'\n');
     }
@@ -115,11 +115,11 @@ private Q_SLOTS:
     // time, holds all 600 ms of it when the command ends.
     void playWaitsUntilSounded()
     {
-        const QString raw = m_dir.filePath(u"out.raw"_qs);
+        const QString raw = m_dir.filePath(u"out.raw"_s);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"SDL_AUDIODRIVER"_qs, u"disk"_qs);
-        env.insert(u"SDL_DISKAUDIOFILE"_qs, raw);
-        const Result r = run({u"play"_qs, u"hǎo"_qs}, env);
+        env.insert(u"SDL_AUDIODRIVER"_s, u"disk"_s);
+        env.insert(u"SDL_DISKAUDIOFILE"_s, raw);
+        const Result r = run({u"play"_s, u"hǎo"_s}, env);
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, m_recording + u'\n');
         QFile file(raw);

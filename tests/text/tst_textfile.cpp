@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 class TestTextFile : public QObject
 {
@@ -29,7 +30,7 @@ class TestTextFile : public QObject
 private Q_SLOTS:
     void writesGbkWithCrLf()
     {
-        QVERIFY(TextFile::writeLines(path("a.txt"), {u"乖宝贝-"_qs, u"x"_qs}));
+        QVERIFY(TextFile::writeLines(path("a.txt"), {u"乖宝贝-"_s, u"x"_s}));
         QCOMPARE(bytesOf(path("a.txt")), QByteArray("\xB9\xD4\xB1\xA6\xB1\xB4-\r\nx\r\n"));
     }
 
@@ -37,12 +38,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("crlf") << QByteArray("  a b \r\nc\r\n") << QStringList{u"a b"_qs, u"c"_qs};
-        QTest::newRow("lf, no last ending") << QByteArray("a\nb") << QStringList{u"a"_qs, u"b"_qs};
-        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nz\r\n") << QStringList{QString(), QString(), u"z"_qs};
-        QTest::newRow("tabs are not spaces") << QByteArray("\tx \r\n") << QStringList{u"\tx"_qs};
-        QTest::newRow("gbk") << QByteArray("\xBA\xC3\r\n") << QStringList{u"好"_qs};
-        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("crlf") << QByteArray("  a b \r\nc\r\n") << QStringList {u"a b"_s, u"c"_s};
+        QTest::newRow("lf, no last ending") << QByteArray("a\nb") << QStringList {u"a"_s, u"b"_s};
+        QTest::newRow("empty lines kept")
+            << QByteArray("\r\n\r\nz\r\n") << QStringList {QString(), QString(), u"z"_s};
+        QTest::newRow("tabs are not spaces") << QByteArray("\tx \r\n") << QStringList {u"\tx"_s};
+        QTest::newRow("gbk") << QByteArray("\xBA\xC3\r\n") << QStringList {u"好"_s};
+        QTest::newRow("empty file") << QByteArray() << QStringList {};
     }
     void readsAndTrims()
     {
@@ -55,8 +57,8 @@ private Q_SLOTS:
     void readsOnlyWhatIsAsked()
     {
         put(path("m.txt"), QByteArray("1\r\n2\r\n3\r\n"));
-        QCOMPARE(TextFile::readLines(path("m.txt"), 2).value(), (QStringList{u"1"_qs, u"2"_qs}));
-        QCOMPARE(TextFile::readFirstLine(path("m.txt")).value(), u"1"_qs);
+        QCOMPARE(TextFile::readLines(path("m.txt"), 2).value(), (QStringList {u"1"_s, u"2"_s}));
+        QCOMPARE(TextFile::readFirstLine(path("m.txt")).value(), u"1"_s);
         QVERIFY(!TextFile::readLines(path("missing.txt")));
         QVERIFY(!TextFile::readFirstLine(path("missing.txt")));
     }
@@ -67,23 +69,23 @@ private Q_SLOTS:
         put(path("big.txt"), big + "\r\nnext\r\n");
         const QStringList lines = TextFile::readLines(path("big.txt")).value();
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[1], u"next"_qs);
+        QCOMPARE(lines[1], u"next"_s);
     }
 
     void rewritesReadOnlyFile()
     {
         put(path("ro.txt"), "old\r\n");
         QFile::setPermissions(path("ro.txt"), QFileDevice::ReadOwner);
-        QVERIFY(TextFile::writeLines(path("ro.txt"), {u"new"_qs}));
+        QVERIFY(TextFile::writeLines(path("ro.txt"), {u"new"_s}));
         QCOMPARE(bytesOf(path("ro.txt")), QByteArray("new\r\n"));
     }
 
     void appendKeepsContent()
     {
         put(path("u.ini"), "a-\r\nb-"); // last line without its ending
-        QVERIFY(TextFile::appendLine(path("u.ini"), u"c-1"_qs));
+        QVERIFY(TextFile::appendLine(path("u.ini"), u"c-1"_s));
         QCOMPARE(bytesOf(path("u.ini")), QByteArray("a-\r\nb-\r\nc-1\r\n"));
-        QVERIFY(TextFile::appendLine(path("new.ini"), u"d-"_qs));
+        QVERIFY(TextFile::appendLine(path("new.ini"), u"d-"_s));
         QCOMPARE(bytesOf(path("new.ini")), QByteArray("d-\r\n"));
     }
 
@@ -91,13 +93,16 @@ private Q_SLOTS:
     {
         if (geteuid() == 0)
             QSKIP("root writes into read-only folders");
-        QDir(m_dir.path()).mkdir(u"locked"_qs);
-        const QString p = m_dir.filePath(u"locked/f.txt"_qs);
+        QDir(m_dir.path()).mkdir(u"locked"_s);
+        const QString p = m_dir.filePath(u"locked/f.txt"_s);
         put(p, "keep\r\n");
-        QFile::setPermissions(m_dir.filePath(u"locked"_qs), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QVERIFY(!TextFile::writeLines(p, {u"lost"_qs}));
+        QFile::setPermissions(m_dir.filePath(u"locked"_s),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(!TextFile::writeLines(p, {u"lost"_s}));
         QCOMPARE(bytesOf(p), QByteArray("keep\r\n"));
-        QFile::setPermissions(m_dir.filePath(u"locked"_qs), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_dir.filePath(u"locked"_s),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner);
     }
 };
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <numbers>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -117,14 +119,14 @@ private Q_SLOTS:
         for (double at : {0.15, 0.3, 0.5, 0.7, 0.85}) {
             const double measured = pitchAround(out, size_t(at * double(out.size())));
             QVERIFY2(std::abs(measured / hz - 1) < 0.01,
-                     qPrintable(QString::number(measured) + u" Hz at "_qs + QString::number(at)));
+                     qPrintable(QString::number(measured) + u" Hz at "_s + QString::number(at)));
         }
         const double level = rms(in, 0, in.size());
         const size_t frame = samplesOf(10);
         for (size_t from = 0; from + frame <= out.size(); from += frame) {
             const double ratio = rms(out, from, frame) / level;
             QVERIFY2(ratio > 0.89 && ratio < 1.12,
-                     qPrintable(u"level x"_qs + QString::number(ratio) + u" at sample "_qs
+                     qPrintable(u"level x"_s + QString::number(ratio) + u" at sample "_s
                                 + QString::number(from)));
         }
         QVERIFY(largestStep(out) <= 1.05f * largestStep(in));
@@ -150,9 +152,9 @@ private Q_SLOTS:
             const double expected = hzAt(inMs / 1000);
             const double measured = pitchAround(out, samplesOf(outMs));
             QVERIFY2(std::abs(measured / expected - 1) < 0.03,
-                     qPrintable(QString::number(measured) + u" Hz, expected "_qs
-                                + QString::number(expected) + u" at "_qs + QString::number(outMs)
-                                + u" ms"_qs));
+                     qPrintable(QString::number(measured) + u" Hz, expected "_s
+                                + QString::number(expected) + u" at "_s + QString::number(outMs)
+                                + u" ms"_s));
         }
     }
 

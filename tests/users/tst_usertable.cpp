@@ -1,15 +1,17 @@
+#include "core/usertable.h"
 #include "doubles/scriptedprompter.h"
 #include "text/gbk.h"
 #include "users/loginrules.h"
 #include "users/usernames.h"
 #include "users/userstore.h"
-#include "users/usertable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using Kind = LoginDecision::Kind;
 Q_DECLARE_METATYPE(LoginDecision::Kind)
@@ -46,7 +48,7 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_program = m_dir->filePath(u"program"_qs);
+        m_program = m_dir->filePath(u"program"_s);
         QDir().mkpath(m_program);
     }
 
@@ -57,18 +59,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("passwords");
         QTest::newRow("none") << QStringList {} << QStringList {} << QStringList {};
         QTest::newRow("no password")
-            << QStringList {u"乖宝贝-"_qs} << QStringList {u"乖宝贝"_qs} << QStringList {QString()};
-        QTest::newRow("password") << QStringList {u"Tom-abc"_qs} << QStringList {u"Tom"_qs}
-                                  << QStringList {u"abc"_qs};
-        QTest::newRow("no dash") << QStringList {u"Ann"_qs} << QStringList {u"Ann"_qs}
+            << QStringList {u"乖宝贝-"_s} << QStringList {u"乖宝贝"_s} << QStringList {QString()};
+        QTest::newRow("password") << QStringList {u"Tom-abc"_s} << QStringList {u"Tom"_s}
+                                  << QStringList {u"abc"_s};
+        QTest::newRow("no dash") << QStringList {u"Ann"_s} << QStringList {u"Ann"_s}
                                  << QStringList {QString()};
         QTest::newRow("dash in name")
-            << QStringList {u"a-b-"_qs} << QStringList {u"a"_qs} << QStringList {u"b"_qs};
+            << QStringList {u"a-b-"_s} << QStringList {u"a"_s} << QStringList {u"b"_s};
         QTest::newRow("empty line ends the list")
-            << QStringList {u"A-"_qs, QString(), u"B-"_qs} << QStringList {u"A"_qs}
+            << QStringList {u"A-"_s, QString(), u"B-"_s} << QStringList {u"A"_s}
             << QStringList {QString()};
         QTest::newRow("empty name ends the list")
-            << QStringList {u"A-"_qs, u"-pw"_qs, u"B-"_qs} << QStringList {u"A"_qs}
+            << QStringList {u"A-"_s, u"-pw"_s, u"B-"_s} << QStringList {u"A"_s}
             << QStringList {QString()};
     }
     void readsLines()
@@ -93,13 +95,13 @@ private Q_SLOTS:
         const UserTable t = UserTable::load(m_program);
         QCOMPARE(t.count(), 20);
         QVERIFY(t.isFull());
-        QCOMPARE(t.at(19).name, u"u19"_qs);
+        QCOMPARE(t.at(19).name, u"u19"_s);
     }
 
     void loadCreatesTheUserFolder()
     {
         QVERIFY(UserTable::load(m_program).isEmpty());
-        QVERIFY(QFileInfo(m_program + u"/user"_qs).isDir());
+        QVERIFY(QFileInfo(m_program + u"/user"_s).isDir());
     }
 
     void loadSurvivesBadFiles_data()
@@ -130,19 +132,19 @@ private Q_SLOTS:
     {
         put(iniPath(), "old-\r\n");
         QFile::setPermissions(iniPath(), QFileDevice::ReadOwner);
-        UserTable t = tableOf({{u"乖宝贝"_qs, {}}, {u"Tom"_qs, u"pw"_qs}});
+        UserTable t = tableOf({{u"乖宝贝"_s, {}}, {u"Tom"_s, u"pw"_s}});
         QVERIFY(t.save(m_program));
         QCOMPARE(bytesOf(iniPath()), QByteArray("\xB9\xD4\xB1\xA6\xB1\xB4-\r\nTom-pw\r\n"));
         QCOMPARE(UserTable::load(m_program), t);
     }
 
-    void saveFailsWithoutTheUserFolder() { QVERIFY(!tableOf({{u"A"_qs, {}}}).save(m_program)); }
+    void saveFailsWithoutTheUserFolder() { QVERIFY(!tableOf({{u"A"_s, {}}}).save(m_program)); }
 
     void setPasswordThenSave()
     {
-        UserTable t = tableOf({{u"A"_qs, {}}, {u"B"_qs, {}}});
-        t.setPassword(1, u"x"_qs);
-        t.setPassword(7, u"ignored"_qs);
+        UserTable t = tableOf({{u"A"_s, {}}, {u"B"_s, {}}});
+        t.setPassword(1, u"x"_s);
+        t.setPassword(7, u"ignored"_s);
         UserTable::load(m_program); // makes user/
         QVERIFY(t.save(m_program));
         QCOMPARE(bytesOf(iniPath()), QByteArray("A-\r\nB-x\r\n"));
@@ -150,13 +152,13 @@ private Q_SLOTS:
 
     void removingTheSecondOfThree()
     {
-        UserTable t = tableOf({{u"A"_qs, {}}, {u"B"_qs, {}}, {u"C"_qs, u"c"_qs}});
-        QVERIFY(UserStore::createUserFolder(m_program, u"B"_qs));
-        put(UserNames::folderOf(m_program, u"B"_qs) + u"/B.dat"_qs, "x");
+        UserTable t = tableOf({{u"A"_s, {}}, {u"B"_s, {}}, {u"C"_s, u"c"_s}});
+        QVERIFY(UserStore::createUserFolder(m_program, u"B"_s));
+        put(UserNames::folderOf(m_program, u"B"_s) + u"/B.dat"_s, "x");
         UserStore::RemoveUser(t, 1, m_program);
-        QCOMPARE(t.names(), (QStringList {u"A"_qs, u"C"_qs}));
-        QCOMPARE(t.at(1).password, u"c"_qs);
-        QVERIFY(!QFileInfo::exists(UserNames::folderOf(m_program, u"B"_qs)));
+        QCOMPARE(t.names(), (QStringList {u"A"_s, u"C"_s}));
+        QCOMPARE(t.at(1).password, u"c"_s);
+        QVERIFY(!QFileInfo::exists(UserNames::folderOf(m_program, u"B"_s)));
         QVERIFY(t.save(m_program));
         QCOMPARE(bytesOf(iniPath()), QByteArray("A-\r\nC-c\r\n"));
     }
@@ -165,32 +167,32 @@ private Q_SLOTS:
     void removeNeverLeavesTheUserFolder_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("dot dot") << u".."_qs;
-        QTest::newRow("dot") << u"."_qs;
-        QTest::newRow("up and over") << u"../../keep"_qs;
-        QTest::newRow("absolute") << u"/tmp"_qs;
+        QTest::newRow("dot dot") << u".."_s;
+        QTest::newRow("dot") << u"."_s;
+        QTest::newRow("up and over") << u"../../keep"_s;
+        QTest::newRow("absolute") << u"/tmp"_s;
     }
     void removeNeverLeavesTheUserFolder()
     {
         QFETCH(QString, name);
-        put(m_program + u"/xuehanzi.jpg"_qs, "lessons");
-        put(m_dir->filePath(u"keep/file"_qs), "mine");
+        put(m_program + u"/xuehanzi.jpg"_s, "lessons");
+        put(m_dir->filePath(u"keep/file"_s), "mine");
         put(iniPath(), Gbk::encode(name) + "-\r\n");
         UserTable t = UserTable::load(m_program);
         QCOMPARE(t.count(), 1);
         UserStore::RemoveUser(t, 0, m_program);
         QVERIFY(t.isEmpty());
-        QVERIFY(QFileInfo::exists(m_program + u"/xuehanzi.jpg"_qs));
+        QVERIFY(QFileInfo::exists(m_program + u"/xuehanzi.jpg"_s));
         QVERIFY(QFileInfo::exists(iniPath()));
-        QVERIFY(QFileInfo::exists(m_dir->filePath(u"keep/file"_qs)));
+        QVERIFY(QFileInfo::exists(m_dir->filePath(u"keep/file"_s)));
     }
 
     void removingOneselfSavesAtOnceThenRestarts()
     {
         UserTable t = UserTable::load(m_program);
-        t.append({u"A"_qs, {}});
-        t.append({u"B"_qs, u"b"_qs});
-        QVERIFY(UserStore::createUserFolder(m_program, u"A"_qs));
+        t.append({u"A"_s, {}});
+        t.append({u"B"_s, u"b"_s});
+        QVERIFY(UserStore::createUserFolder(m_program, u"A"_s));
         ScriptedPrompter prompter;
         int restarts = 0;
         UserStore::RemoveSelf(t, 0, m_program, prompter, [&] {
@@ -199,52 +201,52 @@ private Q_SLOTS:
         });
         QCOMPARE(restarts, 1);
         QVERIFY(prompter.boxes.isEmpty());
-        QVERIFY(!QFileInfo::exists(UserNames::folderOf(m_program, u"A"_qs)));
+        QVERIFY(!QFileInfo::exists(UserNames::folderOf(m_program, u"A"_s)));
 
         // Without a user folder to save into, the box names the missing folder; the restart
         // still happens.
-        QDir(m_program + u"/user"_qs).removeRecursively();
+        QDir(m_program + u"/user"_s).removeRecursively();
         UserStore::RemoveSelf(t, 0, m_program, prompter, [&] { ++restarts; });
         QCOMPARE(restarts, 2);
-        QCOMPARE(prompter.texts(), QStringList {u"文件夹"_qs + m_program + u"/user/ 不存在"_qs});
+        QCOMPARE(prompter.texts(), QStringList {u"文件夹"_s + m_program + u"/user/ 不存在"_s});
     }
 
     void firstLoginFolderGetsTheTemplateOnce()
     {
-        put(m_program + u"/xuehanzi.jpg"_qs, "lessons");
-        QVERIFY(UserStore::createUserFolder(m_program, u"小明"_qs));
-        const QString hanzi = UserNames::folderOf(m_program, u"小明"_qs) + u"/hanzi.txt"_qs;
+        put(m_program + u"/xuehanzi.jpg"_s, "lessons");
+        QVERIFY(UserStore::createUserFolder(m_program, u"小明"_s));
+        const QString hanzi = UserNames::folderOf(m_program, u"小明"_s) + u"/hanzi.txt"_s;
         QCOMPARE(bytesOf(hanzi), QByteArray("lessons"));
         put(hanzi, "edited");
-        QVERIFY(UserStore::createUserFolder(m_program, u"小明"_qs));
+        QVERIFY(UserStore::createUserFolder(m_program, u"小明"_s));
         QCOMPARE(bytesOf(hanzi), QByteArray("edited"));
     }
 
     void folderWithoutTemplateIsStillMade()
     {
-        QVERIFY(UserStore::createUserFolder(m_program, u"A"_qs));
-        QVERIFY(QFileInfo(UserNames::folderOf(m_program, u"A"_qs)).isDir());
-        QVERIFY(!QFileInfo::exists(UserNames::folderOf(m_program, u"A"_qs) + u"/hanzi.txt"_qs));
+        QVERIFY(UserStore::createUserFolder(m_program, u"A"_s));
+        QVERIFY(QFileInfo(UserNames::folderOf(m_program, u"A"_s)).isDir());
+        QVERIFY(!QFileInfo::exists(UserNames::folderOf(m_program, u"A"_s) + u"/hanzi.txt"_s));
     }
 
     void safeNames_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("safe");
-        QTest::newRow("chinese") << u"乖宝贝"_qs << true;
-        QTest::newRow("inner space and dash") << u"a b-c"_qs << true;
-        QTest::newRow("leading dot") << u".hidden"_qs << true;
-        QTest::newRow("dots in name") << u"a..b"_qs << true;
-        QTest::newRow("dot") << u"."_qs << false;
-        QTest::newRow("dot dot") << u".."_qs << false;
-        QTest::newRow("slash") << u"a/b"_qs << false;
-        QTest::newRow("backslash") << u"a\\b"_qs << false;
-        QTest::newRow("absolute") << u"/etc"_qs << false;
-        QTest::newRow("only spaces") << u"   "_qs << false;
+        QTest::newRow("chinese") << u"乖宝贝"_s << true;
+        QTest::newRow("inner space and dash") << u"a b-c"_s << true;
+        QTest::newRow("leading dot") << u".hidden"_s << true;
+        QTest::newRow("dots in name") << u"a..b"_s << true;
+        QTest::newRow("dot") << u"."_s << false;
+        QTest::newRow("dot dot") << u".."_s << false;
+        QTest::newRow("slash") << u"a/b"_s << false;
+        QTest::newRow("backslash") << u"a\\b"_s << false;
+        QTest::newRow("absolute") << u"/etc"_s << false;
+        QTest::newRow("only spaces") << u"   "_s << false;
         QTest::newRow("empty") << QString() << false;
-        QTest::newRow("tab") << u"a\tb"_qs << false;
-        QTest::newRow("newline") << u"a\nb"_qs << false;
-        QTest::newRow("delete char") << u"a\x7f"_qs << false;
+        QTest::newRow("tab") << u"a\tb"_s << false;
+        QTest::newRow("newline") << u"a\nb"_s << false;
+        QTest::newRow("delete char") << u"a\x7f"_s << false;
         QTest::newRow("too long") << QString(90, u'字') << false;
     }
     void safeNames()
@@ -263,23 +265,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("full");
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<int>("index");
-        QTest::newRow("no password") << u"A"_qs << QString() << false << Kind::Existing << 0;
-        QTest::newRow("right password")
-            << u"Tom"_qs << u"secret"_qs << false << Kind::Existing << 1;
+        QTest::newRow("no password") << u"A"_s << QString() << false << Kind::Existing << 0;
+        QTest::newRow("right password") << u"Tom"_s << u"secret"_s << false << Kind::Existing << 1;
         QTest::newRow("one character off")
-            << u"Tom"_qs << u"secreT"_qs << false << Kind::WrongPassword << 1;
+            << u"Tom"_s << u"secreT"_s << false << Kind::WrongPassword << 1;
         QTest::newRow("protection off")
-            << u"Tom"_qs << QString() << false << Kind::WrongPassword << 1;
-        QTest::newRow("password for none")
-            << u"A"_qs << u"x"_qs << false << Kind::WrongPassword << 0;
-        QTest::newRow("case differs: new") << u"tom"_qs << QString() << false << Kind::NewUser << 2;
-        QTest::newRow("new with password") << u"Ann"_qs << u"p"_qs << false << Kind::NewUser << 2;
-        QTest::newRow("21st user") << u"Ann"_qs << QString() << true << Kind::TableFull << -1;
+            << u"Tom"_s << QString() << false << Kind::WrongPassword << 1;
+        QTest::newRow("password for none") << u"A"_s << u"x"_s << false << Kind::WrongPassword << 0;
+        QTest::newRow("case differs: new") << u"tom"_s << QString() << false << Kind::NewUser << 2;
+        QTest::newRow("new with password") << u"Ann"_s << u"p"_s << false << Kind::NewUser << 2;
+        QTest::newRow("21st user") << u"Ann"_s << QString() << true << Kind::TableFull << -1;
         QTest::newRow("existing when full")
-            << u"Tom"_qs << u"secret"_qs << true << Kind::Existing << 1;
+            << u"Tom"_s << u"secret"_s << true << Kind::Existing << 1;
         QTest::newRow("empty") << QString() << QString() << false << Kind::EmptyName << -1;
-        QTest::newRow("dot dot") << u".."_qs << QString() << false << Kind::UnsafeName << -1;
-        QTest::newRow("path") << u"a/b"_qs << QString() << false << Kind::UnsafeName << -1;
+        QTest::newRow("dot dot") << u".."_s << QString() << false << Kind::UnsafeName << -1;
+        QTest::newRow("path") << u"a/b"_s << QString() << false << Kind::UnsafeName << -1;
     }
     void loginRules()
     {
@@ -288,9 +288,9 @@ private Q_SLOTS:
         QFETCH(bool, full);
         QFETCH(Kind, kind);
         QFETCH(int, index);
-        UserTable t = tableOf({{u"A"_qs, {}}, {u"Tom"_qs, u"secret"_qs}});
+        UserTable t = tableOf({{u"A"_s, {}}, {u"Tom"_s, u"secret"_s}});
         for (int i = 2; full && i < UserTable::kCapacity; ++i)
-            t.append({u"u"_qs + QString::number(i), {}});
+            t.append({u"u"_s + QString::number(i), {}});
         const LoginDecision d = LoginRules::decide(t, name, password);
         QCOMPARE(d.kind, kind);
         if (index >= 0)
@@ -300,7 +300,7 @@ private Q_SLOTS:
     void tableFullMessage()
     {
         QCOMPARE(LoginRules::tableFullMessage(),
-                 u"对不起！只能存储20个用户！\r请删除不经常使用的用户释放硬盘空间！"_qs);
+                 u"对不起！只能存储20个用户！\r请删除不经常使用的用户释放硬盘空间！"_s);
     }
 };
 

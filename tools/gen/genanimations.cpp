@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString packageFolder()
 {
-    return npmPackageFolder(u"hanzi-writer-data-2.0.1"_qs);
+    return npmPackageFolder(u"hanzi-writer-data-2.0.1"_s);
 }
 
 // The 6,763 characters of GB2312, the set every data file must cover.
@@ -29,7 +31,7 @@ QSet<QString> gb2312Characters()
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             const char bytes[2] = {char(lead), char(trail)};
             const QString c = Gbk::decode(QByteArrayView(bytes, 2));
-            if (c.size() == 1 && c != u"\uFFFD"_qs)
+            if (c.size() == 1 && c != u"\uFFFD"_s)
                 characters.insert(c);
         }
     }
@@ -45,7 +47,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     QElapsedTimer clock;
     clock.start();
     const QString source = packageFolder();
-    if (!QFile::exists(QDir(source).filePath(u"package.json"_qs))) {
+    if (!QFile::exists(QDir(source).filePath(u"package.json"_s))) {
         err << "animations: hanzi-writer-data not found in " << source
             << " (run scripts/deps.sh)\n";
         return 1;
@@ -61,12 +63,12 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     QSet<QString> written;
     int skipped = 0, failed = 0, gbCovered = 0;
     qint64 bytes = 0;
-    QDirIterator files(source, {u"*.json"_qs}, QDir::Files);
+    QDirIterator files(source, {u"*.json"_s}, QDir::Files);
     while (files.hasNext()) {
         const QFileInfo file(files.next());
         const QString character = file.completeBaseName();
         // Only characters of the code page can be named: any other one would digest as "?".
-        if (character == u"package"_qs || Gbk::characters(character).size() != 1
+        if (character == u"package"_s || Gbk::characters(character).size() != 1
             || Gbk::codeOf(character.toUcs4().value(0)) <= 0xFF) {
             ++skipped;
             continue;
@@ -105,6 +107,6 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     return failed == 0 && gbCovered > 0 ? 0 : 1;
 }
 
-const CommandRegistry::Add kAnimations {{u"animations"_qs, u"PROGRAM_FOLDER"_qs, run}};
+const CommandRegistry::Add kAnimations {{u"animations"_s, u"PROGRAM_FOLDER"_s, run}};
 
 } // namespace

@@ -36,10 +36,12 @@
 #include <QVariant>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kUnicodeFolder = u"/usr/share/unicode"_qs;
-const QString kWubiTable = u"/usr/share/ibus-table/tables/wubi-jidian86.db"_qs;
+const QString kUnicodeFolder = u"/usr/share/unicode"_s;
+const QString kWubiTable = u"/usr/share/ibus-table/tables/wubi-jidian86.db"_s;
 
 QString fromCodePointText(QStringView text) // "U+597D" → 好
 {
@@ -67,7 +69,7 @@ QStringList gb2312Characters()
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             const char bytes[2] = {char(lead), char(trail)};
             const QString c = Gbk::decode(QByteArrayView(bytes, 2));
-            if (c.size() == 1 && c != u"\uFFFD"_qs)
+            if (c.size() == 1 && c != u"\uFFFD"_s)
                 characters.append(c);
         }
     }
@@ -78,7 +80,7 @@ QStringList gb2312Characters()
 QHash<QString, QString> readRadicals(QTextStream &err)
 {
     QHash<QString, QString> radicals;
-    QFile file(QDir(kUnicodeFolder).filePath(u"CJKRadicals.txt"_qs));
+    QFile file(QDir(kUnicodeFolder).filePath(u"CJKRadicals.txt"_s));
     if (!file.open(QIODevice::ReadOnly)) {
         err << "database: cannot read CJKRadicals.txt\n";
         return radicals;
@@ -89,7 +91,8 @@ QHash<QString, QString> readRadicals(QTextStream &err)
             continue;
         const QStringList fields = line.split(u';');
         if (fields.size() == 3)
-            radicals.insert(fields[0].trimmed(), fromCodePointText(u"U+"_qs + fields[2].trimmed()));
+            radicals.insert(fields[0].trimmed(),
+                            fromCodePointText(QString(u"U+"_s + fields[2].trimmed())));
     }
     return radicals;
 }
@@ -97,7 +100,7 @@ QHash<QString, QString> readRadicals(QTextStream &err)
 bool readUnihan(QHash<QString, CharacterRow> &rows, const QHash<QString, QString> &radicals,
                 QTextStream &err)
 {
-    for (const QString &name : {u"Unihan_IRGSources.txt.bz2"_qs, u"Unihan_Variants.txt.bz2"_qs}) {
+    for (const QString &name : {u"Unihan_IRGSources.txt.bz2"_s, u"Unihan_Variants.txt.bz2"_s}) {
         const auto text = TableBuilder::readUnihanFile(QDir(kUnicodeFolder).filePath(name));
         if (!text) {
             err << "database: cannot read " << name << '\n';
@@ -142,16 +145,16 @@ bool readUnihan(QHash<QString, CharacterRow> &rows, const QHash<QString, QString
 bool readWubi(QHash<QString, CharacterRow> &rows, QHash<QString, qint64> &frequency,
               QTextStream &err)
 {
-    const QString connection = u"wubi"_qs;
+    const QString connection = u"wubi"_s;
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, connection);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
         db.setDatabaseName(kWubiTable);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_qs);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         if (db.open()) {
             QSqlQuery codes(db);
             codes.setForwardOnly(true);
-            ok = codes.exec(u"SELECT zi, goucima FROM goucima ORDER BY rowid"_qs);
+            ok = codes.exec(u"SELECT zi, goucima FROM goucima ORDER BY rowid"_s);
             while (ok && codes.next()) {
                 const QString character = codes.value(0).toString();
                 auto it = rows.find(character);
@@ -160,7 +163,7 @@ bool readWubi(QHash<QString, CharacterRow> &rows, QHash<QString, qint64> &freque
             }
             QSqlQuery phrases(db);
             phrases.setForwardOnly(true);
-            ok = ok && phrases.exec(u"SELECT phrase, max(freq) FROM phrases GROUP BY phrase"_qs);
+            ok = ok && phrases.exec(u"SELECT phrase, max(freq) FROM phrases GROUP BY phrase"_s);
             while (ok && phrases.next())
                 frequency.insert(phrases.value(0).toString(), phrases.value(1).toLongLong());
         }
@@ -186,8 +189,9 @@ bool isWanted(const QString &word)
 // cnchar-data: explanation/<first character>.json, {"word": "1.sense \n2.sense", ...}.
 bool readCncharWords(QList<Word> &words, QSet<QString> &known, QTextStream &err)
 {
-    const QString folder = QDir(npmPackageFolder(u"cnchar-data-1.1.0"_qs)).filePath(u"explanation"_qs);
-    QStringList files = QDir(folder).entryList({u"*.json"_qs}, QDir::Files, QDir::Name);
+    const QString folder
+        = QDir(npmPackageFolder(u"cnchar-data-1.1.0"_s)).filePath(u"explanation"_s);
+    QStringList files = QDir(folder).entryList({u"*.json"_s}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         err << "database: no cnchar-data explanation files in " << folder << '\n';
         return false;
@@ -202,7 +206,7 @@ bool readCncharWords(QList<Word> &words, QSet<QString> &known, QTextStream &err)
             if (!isWanted(word) || known.contains(word))
                 continue;
             QString explanation = it.value().toString();
-            explanation.replace(u" \n"_qs, u"\n"_qs);
+            explanation.replace(u" \n"_s, u"\n"_s);
             known.insert(word);
             words.append({word, explanation.trimmed()});
         }
@@ -214,12 +218,12 @@ bool readCncharWords(QList<Word> &words, QSet<QString> &known, QTextStream &err)
 QString markedPinyin(QStringView numbered)
 {
     static const QString marks[]
-        = {u"āēīōūǖĀĒĪŌŪǕ"_qs, u"áéíóúǘÁÉÍÓÚǗ"_qs, u"ǎěǐǒǔǚǍĚǏǑǓǙ"_qs, u"àèìòùǜÀÈÌÒÙǛ"_qs};
-    static const QString vowels = u"aeiouüAEIOUÜ"_qs;
+        = {u"āēīōūǖĀĒĪŌŪǕ"_s, u"áéíóúǘÁÉÍÓÚǗ"_s, u"ǎěǐǒǔǚǍĚǏǑǓǙ"_s, u"àèìòùǜÀÈÌÒÙǛ"_s};
+    static const QString vowels = u"aeiouüAEIOUÜ"_s;
     QStringList out;
     for (QStringView token : numbered.tokenize(u' ', Qt::SkipEmptyParts)) {
         QString s = token.toString();
-        s.replace(u"u:"_qs, u"ü"_qs).replace(u"U:"_qs, u"Ü"_qs);
+        s.replace(u"u:"_s, u"ü"_s).replace(u"U:"_s, u"Ü"_s);
         const QChar last = s.isEmpty() ? QChar() : s.back();
         if (last < u'1' || last > u'5') {
             out.append(s);
@@ -237,7 +241,7 @@ QString markedPinyin(QStringView numbered)
             if (QStringView(u"aeAE").contains(s[i]))
                 at = i;
         if (at < 0) {
-            const qsizetype ou = s.indexOf(u"ou"_qs, 0, Qt::CaseInsensitive);
+            const qsizetype ou = s.indexOf(u"ou"_s, 0, Qt::CaseInsensitive);
             if (ou >= 0)
                 at = ou;
         }
@@ -279,7 +283,7 @@ bool readCedictWords(QList<Word> &words, QSet<QString> &known, int &added, QText
             senses.append(entry[3].toString());
         }
         const QString line
-            = u"["_qs + markedPinyin(entry[2].toString()) + u"] "_qs + senses.join(u"; "_qs);
+            = u"["_s + markedPinyin(entry[2].toString()) + u"] "_s + senses.join(u"; "_s);
         if (auto it = addedAt.find(word); it != addedAt.end()) {
             words[*it].explanation += u'\n' + line;
             continue;
@@ -351,7 +355,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     const qint64 wordsMs = clock.elapsed() - charactersMs;
 
     // The database, then its container.
-    const QString built = QDir(programFolder).filePath(u"ciyu.sqlite.tmp"_qs);
+    const QString built = QDir(programFolder).filePath(u"ciyu.sqlite.tmp"_s);
     qint64 indexRows = 0;
     QList<Dictionary::CharacterRow> characterRows;
     for (const QString &c : std::as_const(order)) {
@@ -409,6 +413,6 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add kDatabase {{u"database"_qs, u"PROGRAM_FOLDER"_qs, run}};
+const CommandRegistry::Add kDatabase {{u"database"_s, u"PROGRAM_FOLDER"_s, run}};
 
 } // namespace

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kDefaultCount = 600;
@@ -79,7 +81,7 @@ QList<QString> charactersOf(const QString &word)
 QString markedReading(QString syllable)
 {
     syllable = syllable.toLower();
-    syllable.replace(u"u:"_qs, u"ü"_qs);
+    syllable.replace(u"u:"_s, u"ü"_s);
     syllable.replace(u'v', u'ü');
     int tone = 0;
     if (!syllable.isEmpty() && syllable.back().isDigit()) {
@@ -88,14 +90,14 @@ QString markedReading(QString syllable)
     }
     if (tone < 1 || tone > 4)
         return syllable;
-    static const QString vowels = u"aeiouü"_qs;
+    static const QString vowels = u"aeiouü"_s;
     static const QString marks[6]
-        = {u"āáǎà"_qs, u"ēéěè"_qs, u"īíǐì"_qs, u"ōóǒò"_qs, u"ūúǔù"_qs, u"ǖǘǚǜ"_qs};
+        = {u"āáǎà"_s, u"ēéěè"_s, u"īíǐì"_s, u"ōóǒò"_s, u"ūúǔù"_s, u"ǖǘǚǜ"_s};
     qsizetype at = syllable.indexOf(u'a');
     if (at < 0)
         at = syllable.indexOf(u'e');
     if (at < 0)
-        at = syllable.indexOf(u"ou"_qs);
+        at = syllable.indexOf(u"ou"_s);
     if (at < 0) {
         for (qsizetype i = syllable.size() - 1; i >= 0 && at < 0; --i)
             if (vowels.contains(syllable[i]))
@@ -121,33 +123,33 @@ public:
         if (m_syllables.contains(reading))
             return reading;
         QString alpha = reading;
-        alpha.replace(u'a', u"ɑ"_qs);
+        alpha.replace(u'a', u"ɑ"_s);
         return m_syllables.contains(alpha) ? alpha : QString();
     }
 
     bool readPinyinPackage(QTextStream &err)
     {
-        QFile file(QDir(npmPackageFolder(u"pinyin-4.0.0"_qs)).filePath(u"lib/cjs/pinyin.js"_qs));
+        QFile file(QDir(npmPackageFolder(u"pinyin-4.0.0"_s)).filePath(u"lib/cjs/pinyin.js"_s));
         if (!file.open(QIODevice::ReadOnly)) {
             err << "polyphonic: cannot read pinyin's lib/cjs/pinyin.js\n";
             return false;
         }
-        static const QRegularExpression phrase(uR"re(^\s*"([^"]+)":\s*\[(.*)\],?\s*$)re"_qs);
-        static const QRegularExpression syllable(uR"re(\[\s*"([^"]*)")re"_qs);
+        static const QRegularExpression phrase(uR"re(^\s*"([^"]+)":\s*\[(.*)\],?\s*$)re"_s);
+        static const QRegularExpression syllable(uR"re(\[\s*"([^"]*)")re"_s);
         // dict[0x884c] = "háng,xíng"; the package's own first reading of a character.
-        static const QRegularExpression single(uR"re(^dict\[0x([0-9a-f]+)\] = "([^",]*))re"_qs);
+        static const QRegularExpression single(uR"re(^dict\[0x([0-9a-f]+)\] = "([^",]*))re"_s);
         bool inPhrases = false;
         while (!file.atEnd()) {
             const QString line = QString::fromUtf8(file.readLine());
-            if (line.startsWith(u"const phrases_dict = {"_qs)) {
+            if (line.startsWith(u"const phrases_dict = {"_s)) {
                 inPhrases = true;
                 continue;
             }
-            if (inPhrases && line.startsWith(u"};"_qs)) {
+            if (inPhrases && line.startsWith(u"};"_s)) {
                 inPhrases = false;
                 continue;
             }
-            if (!inPhrases && line.startsWith(u"dict[0x"_qs)) {
+            if (!inPhrases && line.startsWith(u"dict[0x"_s)) {
                 const auto m = single.match(line);
                 if (m.hasMatch()) {
                     const char32_t cp = m.captured(1).toUInt(nullptr, 16);
@@ -226,9 +228,9 @@ public:
 
     void readMeasureWords(const QString &definitions)
     {
-        static const QRegularExpression list(u"CL:([^\"]*)"_qs);
+        static const QRegularExpression list(u"CL:([^\"]*)"_s);
         static const QRegularExpression item(
-            uR"re((?:[^,|]*\|)?([^,|\[]+)\[([a-zA-Z:]+[1-5])\])re"_qs);
+            uR"re((?:[^,|]*\|)?([^,|\[]+)\[([a-zA-Z:]+[1-5])\])re"_s);
         for (auto it = list.globalMatch(definitions); it.hasNext();) {
             const QString items = it.next().captured(1);
             for (auto m = item.globalMatch(items); m.hasNext();) {
@@ -312,7 +314,7 @@ public:
         for (int i = 0; i < w.characters.size(); ++i) {
             if (i == at)
                 offset = int(text.size());
-            text += numeral && w.characters[i] == before ? u"*"_qs : w.characters[i];
+            text += numeral && w.characters[i] == before ? u"*"_s : w.characters[i];
         }
         return {text, w.readings[at], w.weight, offset};
     }
@@ -362,7 +364,7 @@ public:
 
     static bool hasToneMark(const QString &reading)
     {
-        static const QString marked = u"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ"_qs;
+        static const QString marked = u"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ"_s;
         for (QChar ch : reading)
             if (marked.contains(ch))
                 return true;
@@ -416,7 +418,7 @@ public:
         if (!c.measureReading.isEmpty() && readings.contains(c.measureReading)) {
             rules.removeIf([](const Rule &r) { return r.text.startsWith(u'*') && r.at == 1; });
             rules.prepend(
-                {u"*"_qs + c.character, c.measureReading, std::numeric_limits<double>::max(), 1});
+                {u"*"_s + c.character, c.measureReading, std::numeric_limits<double>::max(), 1});
         }
         QList<Rule> others;
         for (const Rule &r : std::as_const(rules))
@@ -551,7 +553,7 @@ int runPolyphonic(const QStringList &args, QTextStream &out, QTextStream &err)
     return words.builtinList().size() == lines.size() ? 0 : 1;
 }
 
-const CommandRegistry::Add polyphonicCommand({u"polyphonic"_qs, u"PROGRAM_DIR [--count N]"_qs,
+const CommandRegistry::Add polyphonicCommand({u"polyphonic"_s, u"PROGRAM_DIR [--count N]"_s,
                                               runPolyphonic});
 
 } // namespace

@@ -29,6 +29,8 @@
 #include <numeric>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -521,7 +523,7 @@ QList<Item> itemsToMake(const PinyinTable &table, int *skipped)
         }
     }
     // "=" says 等于.
-    items.append({u"="_qs, {{u"deng"_qs, 3}, {u"yu"_qs, 2}}, {}});
+    items.append({u"="_s, {{u"deng"_s, 3}, {u"yu"_s, 2}}, {}});
     return items;
 }
 
@@ -532,15 +534,15 @@ QString recordingsFolder(const QString &given)
     if (!given.isEmpty())
         return given;
     const QDir npm(npmCacheFolder());
-    const QStringList found = npm.entryList({u"cnchar-data-*"_qs}, QDir::Dirs, QDir::Name);
-    return found.isEmpty() ? QString() : npm.filePath(found.last() + u"/voice"_qs);
+    const QStringList found = npm.entryList({u"cnchar-data-*"_s}, QDir::Dirs, QDir::Name);
+    return found.isEmpty() ? QString() : npm.filePath(found.last() + u"/voice"_s);
 }
 
 QString recordingOf(const QString &folder, const Syllable &s)
 {
     if (folder.isEmpty())
         return {};
-    const QString tone = QString::number(s.tone) + u".mp3"_qs;
+    const QString tone = QString::number(s.tone) + u".mp3"_s;
     for (const QString &letters : {s.letters, QString(s.letters).replace(u'ü', u'v')}) {
         const QString path = QDir(folder).filePath(letters + tone);
         if (QFileInfo(path).isFile())
@@ -872,7 +874,7 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
     for (bool female : {false, true}) {
         QDir folder(SoundLibrary::voiceFolder(programDir, female));
         for (const QString &name :
-             folder.entryList({u"*"_qs + SoundLibrary::kFileSuffix.toString()}, QDir::Files))
+             folder.entryList({u"*"_s + SoundLibrary::kFileSuffix.toString()}, QDir::Files))
             if (!written[female].contains(name))
                 folder.remove(name);
     }
@@ -883,7 +885,7 @@ int makeSounds(const QStringList &args, QTextStream &out, QTextStream &err)
     if (skipped > 0)
         out << ", " << skipped << " readings that are not pinyin left out";
     out << ")\n";
-    out << "  recordings: " << (haveRecordings ? recordings : u"none"_qs);
+    out << "  recordings: " << (haveRecordings ? recordings : u"none"_s);
     if (haveRecordings)
         out << ", median pitch " << qRound(recordedMedian) << " Hz, so the "
             << (recordedFemale ? "female" : "male") << " voice";
@@ -1098,10 +1100,10 @@ int checkSounds(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 
 const CommandRegistry::Add
-    sounds({u"sounds"_qs, u"PROGRAM_FOLDER [--recordings DIR] [--male-pitch N] [--male-range N]"_qs,
+    sounds({u"sounds"_s, u"PROGRAM_FOLDER [--recordings DIR] [--male-pitch N] [--male-range N]"_s,
             makeSounds});
-const CommandRegistry::Add soundcheck({u"soundcheck"_qs,
-                                       u"PROGRAM_FOLDER [--per-tone N] [--window N] [--detail]"_qs,
+const CommandRegistry::Add soundcheck({u"soundcheck"_s,
+                                       u"PROGRAM_FOLDER [--per-tone N] [--window N] [--detail]"_s,
                                        checkSounds});
 
 } // namespace

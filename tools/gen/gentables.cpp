@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -19,7 +21,7 @@ int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
     QElapsedTimer timer;
     timer.start();
     QString programDir;
-    QString unihanDir = u"/usr/share/unicode"_qs;
+    QString unihanDir = u"/usr/share/unicode"_s;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == u"--unihan" && i + 1 < args.size())
             unihanDir = args[++i];
@@ -38,9 +40,9 @@ int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
     // The readings are required; the frequencies only order the characters of an entry.
     TableBuilder builder;
     const QDir source(unihanDir);
-    for (const QString &name : {u"Unihan_Readings.txt"_qs, u"Unihan_DictionaryLikeData.txt"_qs}) {
+    for (const QString &name : {u"Unihan_Readings.txt"_s, u"Unihan_DictionaryLikeData.txt"_s}) {
         std::optional<QString> text;
-        for (const QString &candidate : {name + u".bz2"_qs, name}) {
+        for (const QString &candidate : {QString(name + u".bz2"_s), name}) {
             if (QFileInfo::exists(source.filePath(candidate))) {
                 text = TableBuilder::readUnihanFile(source.filePath(candidate));
                 break;
@@ -101,7 +103,6 @@ int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add tablesCommand({u"tables"_qs, u"PROGRAM_DIR [--unihan DIR]"_qs,
-                                          runTables});
+const CommandRegistry::Add tablesCommand({u"tables"_s, u"PROGRAM_DIR [--unihan DIR]"_s, runTables});
 
 } // namespace

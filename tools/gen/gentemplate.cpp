@@ -6,7 +6,7 @@
 
 #include "../common/commandregistry.h"
 #include "../common/npmcache.h"
-#include "language/lessontable.h"
+#include "core/lessontable.h"
 #include "text/gbk.h"
 
 #include <QDir>
@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -68,8 +70,7 @@ constexpr Poem kPoems[] = {
 
 // Where a poem is looked for, in this order: the anthologies for children keep the versions
 // children learn (床前明月光, not the older 床前看月光), the complete Tang poems the rest.
-const QStringList kPoemFiles
-    = {u"mengxue/tangshisanbaishou.json"_qs, u"mengxue/qianjiashi.json"_qs};
+const QStringList kPoemFiles = {u"mengxue/tangshisanbaishou.json"_s, u"mengxue/qianjiashi.json"_s};
 
 struct Primer
 {
@@ -94,7 +95,7 @@ constexpr QStringView kNumerals[]
 
 QString packageFolder()
 {
-    return npmPackageFolder(u"chinese-poetry-2.0.1/dist"_qs);
+    return npmPackageFolder(u"chinese-poetry-2.0.1/dist"_s);
 }
 
 std::optional<QJsonDocument> readJson(const QString &path)
@@ -163,8 +164,8 @@ std::optional<QStringList> findPoems(const QString &root, QTextStream &err)
     for (const QString &file : kPoemFiles)
         search(QDir(root).filePath(file));
     if (missing > 0) {
-        const QDir tang(QDir(root).filePath(u"quantangshi"_qs));
-        const QStringList files = tang.entryList({u"poet.tang.*.json"_qs}, QDir::Files, QDir::Name);
+        const QDir tang(QDir(root).filePath(u"quantangshi"_s));
+        const QStringList files = tang.entryList({u"poet.tang.*.json"_s}, QDir::Files, QDir::Name);
         for (const QString &file : files) {
             if (missing == 0)
                 break;
@@ -215,7 +216,7 @@ std::optional<QStringList> primerPieces(const QString &root, const Primer &prime
 std::optional<QStringList> toSimplified(const QStringList &texts, QTextStream &err)
 {
     QProcess opencc;
-    opencc.start(u"opencc"_qs, {u"-c"_qs, u"t2s.json"_qs});
+    opencc.start(u"opencc"_s, {u"-c"_s, u"t2s.json"_s});
     if (!opencc.waitForStarted()) {
         err << "template: opencc cannot be started (Debian package opencc)\n";
         return std::nullopt;
@@ -309,6 +310,6 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add kTemplate({u"template"_qs, u"PROGRAM_FOLDER"_qs, run});
+const CommandRegistry::Add kTemplate({u"template"_s, u"PROGRAM_FOLDER"_s, run});
 
 } // namespace

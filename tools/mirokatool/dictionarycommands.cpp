@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Opens the program folder's database; false with a message when it cannot.
@@ -100,9 +102,9 @@ int runStrokes(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add kExtract {{u"extract"_qs, u"CONTAINER OUT"_qs, runExtract}};
-const CommandRegistry::Add kDetails {{u"details"_qs, u"CHAR"_qs, runDetails}};
-const CommandRegistry::Add kWords {{u"words"_qs, u"CHAR [N]"_qs, runWords}};
-const CommandRegistry::Add kStrokes {{u"strokes"_qs, u"K"_qs, runStrokes}};
+const CommandRegistry::Add kExtract {{u"extract"_s, u"CONTAINER OUT"_s, runExtract}};
+const CommandRegistry::Add kDetails {{u"details"_s, u"CHAR"_s, runDetails}};
+const CommandRegistry::Add kWords {{u"words"_s, u"CHAR [N]"_s, runWords}};
+const CommandRegistry::Add kStrokes {{u"strokes"_s, u"K"_s, runStrokes}};
 
 } // namespace

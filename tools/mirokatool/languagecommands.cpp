@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The tables of the program folder this tool lives in; nullptr (with a message) when missing.
@@ -55,7 +57,7 @@ int runReadings(const QStringList &args, QTextStream &out, QTextStream &err)
 int runSyllable(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QStringList rest = args;
-    const bool fromCharacter = rest.removeOne(u"--char"_qs);
+    const bool fromCharacter = rest.removeOne(u"--char"_s);
     if (!oneArgument(rest, err))
         return 2;
     const PinyinTable *tables = loadedTables(err);
@@ -73,9 +75,9 @@ int runChinese(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add readingCommand({u"reading"_qs, u"TEXT"_qs, runReading});
-const CommandRegistry::Add readingsCommand({u"readings"_qs, u"CHAR"_qs, runReadings});
-const CommandRegistry::Add syllableCommand({u"syllable"_qs, u"[--char] TEXT"_qs, runSyllable});
-const CommandRegistry::Add chineseCommand({u"chinese"_qs, u"TEXT"_qs, runChinese});
+const CommandRegistry::Add readingCommand({u"reading"_s, u"TEXT"_s, runReading});
+const CommandRegistry::Add readingsCommand({u"readings"_s, u"CHAR"_s, runReadings});
+const CommandRegistry::Add syllableCommand({u"syllable"_s, u"[--char] TEXT"_s, runSyllable});
+const CommandRegistry::Add chineseCommand({u"chinese"_s, u"TEXT"_s, runChinese});
 
 } // namespace

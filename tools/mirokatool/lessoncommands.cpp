@@ -4,13 +4,15 @@
 // with no familiar and no new characters yet, using the program folder's pinyin tables.
 
 #include "../common/commandregistry.h"
-#include "language/lessontable.h"
+#include "core/characterrecords.h"
+#include "core/lessontable.h"
 #include "language/pinyintable.h"
 #include "text/gbk.h"
-#include "users/characterrecords.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -52,7 +54,7 @@ int classify(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add kLessons({u"lessons"_qs, u"FILE"_qs, lessons});
-const CommandRegistry::Add kClassify({u"classify"_qs, u"CHAR"_qs, classify});
+const CommandRegistry::Add kLessons({u"lessons"_s, u"FILE"_s, lessons});
+const CommandRegistry::Add kClassify({u"classify"_s, u"CHAR"_s, classify});
 
 } // namespace

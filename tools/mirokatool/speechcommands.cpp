@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Answers where a recording is without beeping when there is none: the beep is the program's
@@ -28,7 +30,7 @@ public:
 bool readingArgument(const QStringList &args, QString *reading, bool *female, QTextStream &err)
 {
     QStringList rest = args;
-    *female = rest.removeOne(u"--female"_qs);
+    *female = rest.removeOne(u"--female"_s);
     if (rest.size() != 1) {
         err << "expected one reading\n";
         return false;
@@ -89,10 +91,10 @@ int runPlay(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add digestCommand({u"digest"_qs, u"TEXT"_qs, runDigest});
-const CommandRegistry::Add soundKeyCommand({u"soundkey"_qs, u"READING"_qs, runSoundKey});
-const CommandRegistry::Add soundFileCommand({u"soundfile"_qs, u"READING [--female]"_qs,
+const CommandRegistry::Add digestCommand({u"digest"_s, u"TEXT"_s, runDigest});
+const CommandRegistry::Add soundKeyCommand({u"soundkey"_s, u"READING"_s, runSoundKey});
+const CommandRegistry::Add soundFileCommand({u"soundfile"_s, u"READING [--female]"_s,
                                              runSoundFile});
-const CommandRegistry::Add playCommand({u"play"_qs, u"READING [--female]"_qs, runPlay});
+const CommandRegistry::Add playCommand({u"play"_s, u"READING [--female]"_s, runPlay});
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The syllable gap of a new user's settings.
@@ -131,7 +133,7 @@ int runSpeak(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QStringList rest = args;
     ToolSpeech context;
-    context.female = rest.removeOne(u"--female"_qs);
+    context.female = rest.removeOne(u"--female"_s);
     if (rest.size() != 1) {
         err << "expected one text\n";
         return 2;
@@ -158,7 +160,7 @@ int runSpeak(const QStringList &args, QTextStream &out, QTextStream &err)
 int runContextReadings(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QStringList rest = args;
-    const bool noBuiltin = rest.removeOne(u"--no-builtin"_qs);
+    const bool noBuiltin = rest.removeOne(u"--no-builtin"_s);
     if (!rest.isEmpty()) {
         err << "expected no arguments but --no-builtin; the text comes on standard input\n";
         return 2;
@@ -177,17 +179,16 @@ int runContextReadings(const QStringList &args, QTextStream &out, QTextStream &e
         const QList<QStringView> chars = Gbk::characters(line);
         for (int p = 1; p <= chars.size(); ++p) {
             const QString reading = planner.speaker.ReadingAt(line, p);
-            out << chars[p - 1] << '\t' << (reading.isEmpty() ? u"-"_qs : reading) << '\n';
+            out << chars[p - 1] << '\t' << (reading.isEmpty() ? u"-"_s : reading) << '\n';
         }
     }
     return 0;
 }
 
-const CommandRegistry::Add readingAtCommand({u"reading-at"_qs, u"TEXT POS"_qs, runReadingAt});
-const CommandRegistry::Add speakPlanCommand({u"speak-plan"_qs, u"TEXT"_qs, runSpeakPlan});
-const CommandRegistry::Add speakCommand({u"speak"_qs, u"TEXT [--female]"_qs, runSpeak});
-const CommandRegistry::Add contextReadingsCommand({u"context-readings"_qs,
-                                                   u"[--no-builtin] < TEXT"_qs,
-                                                   runContextReadings});
+const CommandRegistry::Add readingAtCommand({u"reading-at"_s, u"TEXT POS"_s, runReadingAt});
+const CommandRegistry::Add speakPlanCommand({u"speak-plan"_s, u"TEXT"_s, runSpeakPlan});
+const CommandRegistry::Add speakCommand({u"speak"_s, u"TEXT [--female]"_s, runSpeak});
+const CommandRegistry::Add contextReadingsCommand({u"context-readings"_s,
+                                                   u"[--no-builtin] < TEXT"_s, runContextReadings});
 
 } // namespace

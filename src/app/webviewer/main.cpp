@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The engine's sandbox cannot run for the root user and the engine refuses to start then; the
@@ -30,23 +32,24 @@ void allowEngineForRoot()
 
 QString sizeText(const QSize &s)
 {
-    return u"%1x%2"_qs.arg(s.width()).arg(s.height());
+    return u"%1x%2"_s.arg(s.width()).arg(s.height());
 }
 
 void printLoaded(WebViewer &viewer, bool ok)
 {
     viewer.view()->page()->toPlainText([&viewer, ok](const QString &text) {
         const QScreen *screen = viewer.screen();
-        QJsonObject o{
-                {u"ok"_qs, ok},
-                {u"title"_qs, viewer.view()->title()},
-                {u"text"_qs, text},
-                {u"caption"_qs, viewer.windowTitle()},
-                {u"size"_qs, sizeText(viewer.size())},
-                {u"position"_qs, u"%1,%2"_qs.arg(viewer.frameGeometry().x()).arg(viewer.frameGeometry().y())},
-                {u"onTop"_qs, viewer.windowFlags().testFlag(Qt::WindowStaysOnTopHint)},
-                {u"screen"_qs, screen ? sizeText(screen->geometry().size()) : QString()},
-                {u"available"_qs, screen ? sizeText(screen->availableGeometry().size()) : QString()},
+        QJsonObject o {
+            {u"ok"_s, ok},
+            {u"title"_s, viewer.view()->title()},
+            {u"text"_s, text},
+            {u"caption"_s, viewer.windowTitle()},
+            {u"size"_s, sizeText(viewer.size())},
+            {u"position"_s,
+             u"%1,%2"_s.arg(viewer.frameGeometry().x()).arg(viewer.frameGeometry().y())},
+            {u"onTop"_s, viewer.windowFlags().testFlag(Qt::WindowStaysOnTopHint)},
+            {u"screen"_s, screen ? sizeText(screen->geometry().size()) : QString()},
+            {u"available"_s, screen ? sizeText(screen->availableGeometry().size()) : QString()},
         };
         const QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -61,15 +64,15 @@ int main(int argc, char *argv[])
 {
     allowEngineForRoot();
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"miroka-web"_qs);
+    QCoreApplication::setApplicationName(u"miroka-web"_s);
 
     QCommandLineParser parser;
-    const QCommandLineOption caption(u"caption"_qs, u"Window caption."_qs, u"text"_qs);
-    const QCommandLineOption map(u"map"_qs, u"The map page: grows to the whole screen."_qs);
-    const QCommandLineOption printLoaded(u"print-loaded"_qs,
-                                         u"Print the loaded page as JSON and quit."_qs);
+    const QCommandLineOption caption(u"caption"_s, u"Window caption."_s, u"text"_s);
+    const QCommandLineOption map(u"map"_s, u"The map page: grows to the whole screen."_s);
+    const QCommandLineOption printLoaded(u"print-loaded"_s,
+                                         u"Print the loaded page as JSON and quit."_s);
     parser.addOptions({caption, map, printLoaded});
-    parser.addPositionalArgument(u"url"_qs, u"The page."_qs);
+    parser.addPositionalArgument(u"url"_s, u"The page."_s);
     parser.addHelpOption();
     parser.process(app);
 

@@ -1,6 +1,6 @@
 #include "app/webviewer/webviewer.h"
 
-#include "app/windowhelpers.h"
+#include "widgets/windowhelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,14 +11,16 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+using namespace Qt::StringLiterals;
+
 WebViewer::WebViewer(const QUrl &url, const QString &caption, bool map3d, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"web1"_qs);
+    setObjectName(u"web1"_s);
     setWindowTitle(caption);
     KeepOnTop(this);
     // The helper lives beside the program and wears the program's icon.
-    const QString icon = QDir(QCoreApplication::applicationDirPath()).filePath(u"miroka.ico"_qs);
+    const QString icon = QDir(QCoreApplication::applicationDirPath()).filePath(u"miroka.ico"_s);
     if (QFileInfo::exists(icon))
         setWindowIcon(QIcon(icon));
     auto *layout = new QVBoxLayout(this);
@@ -33,7 +35,7 @@ WebViewer::WebViewer(const QUrl &url, const QString &caption, bool map3d, QWidge
     connect(&Timer1, &QTimer::timeout, this, &WebViewer::growToScreen);
 
     m_view = new QWebEngineView(this);
-    m_view->setObjectName(u"WebBrowser1"_qs);
+    m_view->setObjectName(u"WebBrowser1"_s);
     layout->addWidget(m_view);
     connect(m_view, &QWebEngineView::loadFinished, this, &WebViewer::loadFinished);
     m_view->load(url);
@@ -44,7 +46,8 @@ WebViewer::WebViewer(const QUrl &url, const QString &caption, bool map3d, QWidge
 
 void WebViewer::growToScreen()
 {
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen *screen
+        = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         resize(screen->geometry().size());
         move(screen->geometry().topLeft());
     }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringView>
 
-class Prompter;
-
 // What the classification needs to know of a character's reading. PinyinTable answers it
 // through TableLookup; tests answer it from a small fixture.
 class ReadingLookup
@@ -52,10 +50,9 @@ public:
     // unreadable file gives two empty sets.
     void LoadRecords(const QString &userFolder);
 
-    // Writes both sets to the user folder's file. When that fails, the save error message is
-    // shown in a plain box, the sets stay as they are, and false is returned.
-    bool SaveRecords(const QString &userFolder, Prompter &prompter,
-                     const QString &saveErrorMessage) const;
+    // Writes both sets to the user folder's file; false when it cannot be written (the sets stay
+    // as they are, and the caller shows the save error message).
+    bool SaveRecords(const QString &userFolder) const;
 
     // Familiar, new or not learnable; a learnable character that is not familiar joins the new
     // set. A character found in both sets (a hand-edited file) counts as familiar.

@@ -1,6 +1,5 @@
-#include "users/characterrecords.h"
+#include "core/characterrecords.h"
 
-#include "platform/prompter.h"
 #include "text/gbk.h"
 #include "text/textfile.h"
 
@@ -53,15 +52,11 @@ QString CharacterRecords::recordLine() const
     return m_familiar + u'$' + m_new;
 }
 
-bool CharacterRecords::SaveRecords(const QString &userFolder, Prompter &prompter,
-                                   const QString &saveErrorMessage) const
+bool CharacterRecords::SaveRecords(const QString &userFolder) const
 {
     const QString path = recordsPath(userFolder);
     TextFile::clearReadOnly(path);
-    if (TextFile::writeLines(path, {recordLine()}))
-        return true;
-    prompter.message(saveErrorMessage);
-    return false;
+    return TextFile::writeLines(path, {recordLine()});
 }
 
 CharacterRecords::Class CharacterRecords::ClassifyCharacter(QStringView character,

@@ -1,4 +1,4 @@
-#include "language/lessontable.h"
+#include "core/lessontable.h"
 
 #include "text/gbk.h"
 #include "text/textfile.h"

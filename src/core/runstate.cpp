@@ -1,4 +1,6 @@
-#include "app/runstate.h"
+#include "core/runstate.h"
+
+using namespace Qt::StringLiterals;
 
 QString RunState::programTitle()
 {
@@ -13,16 +15,16 @@ QString RunState::version()
 
 QString RunState::buildSaveErrorMessage()
 {
-    const QString blank = u"*"_qs + QString(60, u' ') + u"*"_qs;
+    const QString blank = u"*"_s + QString(60, u' ') + u"*"_s;
     // clang-format off
     const QStringList lines = {
-        u"*******************【注意：VISTA、win7系统】******************"_qs,
+        u"*******************【注意：VISTA、win7系统】******************"_s,
         blank,
-        u"*【★请关闭此程序，鼠标右键点击[ "_qs + programTitle() + u"]的图标 】*"_qs,
+        u"*【★请关闭此程序，鼠标右键点击[ "_s + programTitle() + u"]的图标 】*"_s,
         blank,
-        u"*【★选择-属性-兼容性，选兼容XP 和 选择“以管理员身份运行”】*"_qs,
+        u"*【★选择-属性-兼容性，选兼容XP 和 选择“以管理员身份运行”】*"_s,
         blank,
-        u"*=======================文件存盘出错=========================*"_qs,
+        u"*=======================文件存盘出错=========================*"_s,
     };
     // clang-format on
     return lines.join(u'\r');

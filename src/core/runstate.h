@@ -1,9 +1,9 @@
 #pragma once
 
-#include "language/lessontable.h"
+#include "core/characterrecords.h"
+#include "core/lessontable.h"
+#include "core/usertable.h"
 #include "settings/settingsrecord.h"
-#include "users/characterrecords.h"
-#include "users/usertable.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,13 @@
-#include "doubles/scriptedprompter.h"
+#include "core/characterrecords.h"
 #include "language/pinyintable.h"
-#include "users/characterrecords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -19,9 +20,9 @@ public:
     QString defaultReading(QStringView c) const override
     {
         static const QHash<QString, QString> readings {
-            {u"人"_qs, u"rén"_qs},  {u"大"_qs, u"dà"_qs}, {u"小"_qs, u"xiǎo"_qs},
-            {u"天"_qs, u"tiān"_qs}, {u"地"_qs, u"dì"_qs}, {u"龘"_qs, u"dá"_qs},
-            {u"3"_qs, u"sān"_qs},   {u"a"_qs, u"A"_qs},   {u"$"_qs, u"měi"_qs}};
+            {u"人"_s, u"rén"_s},  {u"大"_s, u"dà"_s}, {u"小"_s, u"xiǎo"_s},
+            {u"天"_s, u"tiān"_s}, {u"地"_s, u"dì"_s}, {u"龘"_s, u"dá"_s},
+            {u"3"_s, u"sān"_s},   {u"a"_s, u"A"_s},   {u"$"_s, u"měi"_s}};
         return readings.value(c.toString());
     }
     bool isSyllable(QStringView c) const override
@@ -65,14 +66,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("familiar");
         QTest::addColumn<QString>("fresh");
-        QTest::newRow("both sets") << gbk(u"人大小$天地\r\n"_qs) << u"人大小"_qs << u"天地"_qs;
-        QTest::newRow("empty record") << gbk(u"$\r\n"_qs) << QString() << QString();
-        QTest::newRow("no $: all familiar") << gbk(u"人大\r\n"_qs) << u"人大"_qs << QString();
-        QTest::newRow("second line ignored")
-            << gbk(u"人$天\r\n大$地\r\n"_qs) << u"人"_qs << u"天"_qs;
-        QTest::newRow("third piece ignored") << gbk(u"人$天$地\r\n"_qs) << u"人"_qs << u"天"_qs;
-        QTest::newRow("spaces trimmed") << gbk(u"  人$天  \r\n"_qs) << u"人"_qs << u"天"_qs;
-        QTest::newRow("empty first line") << gbk(u"\r\n人$天\r\n"_qs) << QString() << QString();
+        QTest::newRow("both sets") << gbk(u"人大小$天地\r\n"_s) << u"人大小"_s << u"天地"_s;
+        QTest::newRow("empty record") << gbk(u"$\r\n"_s) << QString() << QString();
+        QTest::newRow("no $: all familiar") << gbk(u"人大\r\n"_s) << u"人大"_s << QString();
+        QTest::newRow("second line ignored") << gbk(u"人$天\r\n大$地\r\n"_s) << u"人"_s << u"天"_s;
+        QTest::newRow("third piece ignored") << gbk(u"人$天$地\r\n"_s) << u"人"_s << u"天"_s;
+        QTest::newRow("spaces trimmed") << gbk(u"  人$天  \r\n"_s) << u"人"_s << u"天"_s;
+        QTest::newRow("empty first line") << gbk(u"\r\n人$天\r\n"_s) << QString() << QString();
         QTest::newRow("empty file") << QByteArray() << QString() << QString();
     }
     void loads()
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QFETCH(QString, fresh);
         put(bytes);
         CharacterRecords records;
-        records.setSets(u"旧"_qs, u"旧"_qs);
+        records.setSets(u"旧"_s, u"旧"_s);
         records.LoadRecords(m_dir.path());
         QCOMPARE(records.familiar(), familiar);
         QCOMPARE(records.newCharacters(), fresh);
@@ -91,8 +91,8 @@ private Q_SLOTS:
     void missingFileGivesEmptySets()
     {
         CharacterRecords records;
-        records.setSets(u"旧"_qs, u"旧"_qs);
-        records.LoadRecords(m_dir.filePath(u"nobody"_qs));
+        records.setSets(u"旧"_s, u"旧"_s);
+        records.LoadRecords(m_dir.filePath(u"nobody"_s));
         QVERIFY(records.familiar().isEmpty());
         QVERIFY(records.newCharacters().isEmpty());
     }
@@ -104,18 +104,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("character");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("freshAfter");
-        QTest::newRow("first new character") << QString() << QString() << u"人"_qs << 1 << u"人"_qs;
-        QTest::newRow("appended") << QString() << u"天"_qs << u"人"_qs << 1 << u"天人"_qs;
-        QTest::newRow("new once only") << QString() << u"人天"_qs << u"人"_qs << 1 << u"人天"_qs;
-        QTest::newRow("familiar") << u"大人"_qs << u"天"_qs << u"人"_qs << 0 << u"天"_qs;
+        QTest::newRow("first new character") << QString() << QString() << u"人"_s << 1 << u"人"_s;
+        QTest::newRow("appended") << QString() << u"天"_s << u"人"_s << 1 << u"天人"_s;
+        QTest::newRow("new once only") << QString() << u"人天"_s << u"人"_s << 1 << u"人天"_s;
+        QTest::newRow("familiar") << u"大人"_s << u"天"_s << u"人"_s << 0 << u"天"_s;
         QTest::newRow("in both sets counts as familiar")
-            << u"人"_qs << u"人"_qs << u"人"_qs << 0 << u"人"_qs;
-        QTest::newRow("comma") << QString() << QString() << u"，"_qs << 2 << QString();
-        QTest::newRow("digit") << QString() << QString() << u"3"_qs << 2 << QString();
-        QTest::newRow("letter") << QString() << QString() << u"a"_qs << 2 << QString();
-        QTest::newRow("dollar") << QString() << QString() << u"$"_qs << 2 << QString();
-        QTest::newRow("rare, no syllable") << QString() << QString() << u"龘"_qs << 2 << QString();
-        QTest::newRow("no reading") << QString() << QString() << u"㐀"_qs << 2 << QString();
+            << u"人"_s << u"人"_s << u"人"_s << 0 << u"人"_s;
+        QTest::newRow("comma") << QString() << QString() << u"，"_s << 2 << QString();
+        QTest::newRow("digit") << QString() << QString() << u"3"_s << 2 << QString();
+        QTest::newRow("letter") << QString() << QString() << u"a"_s << 2 << QString();
+        QTest::newRow("dollar") << QString() << QString() << u"$"_s << 2 << QString();
+        QTest::newRow("rare, no syllable") << QString() << QString() << u"龘"_s << 2 << QString();
+        QTest::newRow("no reading") << QString() << QString() << u"㐀"_s << 2 << QString();
         QTest::newRow("empty") << QString() << QString() << QString() << 2 << QString();
     }
     void classifies()
@@ -137,12 +137,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("character");
         QTest::addColumn<int>("answer");
-        QTest::newRow("人") << u"人"_qs << 1;
-        QTest::newRow("comma") << u"，"_qs << 2;
-        QTest::newRow("digit") << u"3"_qs << 2;
-        QTest::newRow("letter") << u"a"_qs << 2;
-        QTest::newRow("dollar") << u"$"_qs << 2;
-        QTest::newRow("啽: a reading (án) without a recorded syllable") << u"啽"_qs << 2;
+        QTest::newRow("人") << u"人"_s << 1;
+        QTest::newRow("comma") << u"，"_s << 2;
+        QTest::newRow("digit") << u"3"_s << 2;
+        QTest::newRow("letter") << u"a"_s << 2;
+        QTest::newRow("dollar") << u"$"_s << 2;
+        QTest::newRow("啽: a reading (án) without a recorded syllable") << u"啽"_s << 2;
     }
     void classifiesWithTheGeneratedTables()
     {
@@ -170,15 +170,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("familiarAfter");
         QTest::addColumn<QString>("freshAfter");
         QTest::newRow("new to familiar")
-            << QString() << u"人大"_qs << int(D::ToFamiliar) << u"人"_qs << u"大"_qs;
+            << QString() << u"人大"_s << int(D::ToFamiliar) << u"人"_s << u"大"_s;
         QTest::newRow("familiar to new")
-            << u"小人大"_qs << u"天"_qs << int(D::ToNew) << u"小大"_qs << u"天人"_qs;
+            << u"小人大"_s << u"天"_s << int(D::ToNew) << u"小大"_s << u"天人"_s;
         QTest::newRow("in neither, to new")
-            << u"大"_qs << u"天"_qs << int(D::ToNew) << u"大"_qs << u"天人"_qs;
+            << u"大"_s << u"天"_s << int(D::ToNew) << u"大"_s << u"天人"_s;
         QTest::newRow("already familiar")
-            << u"人"_qs << QString() << int(D::ToFamiliar) << u"人"_qs << QString();
+            << u"人"_s << QString() << int(D::ToFamiliar) << u"人"_s << QString();
         QTest::newRow("first occurrence only")
-            << QString() << u"人天人"_qs << int(D::ToFamiliar) << u"人"_qs << u"天人"_qs;
+            << QString() << u"人天人"_s << int(D::ToFamiliar) << u"人"_s << u"天人"_s;
     }
     void moves()
     {
@@ -199,23 +199,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("familiar");
         QTest::addColumn<QString>("fresh");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("only new") << QString() << u"人"_qs << gbk(u"$人\r\n"_qs);
-        QTest::newRow("empty") << QString() << QString() << gbk(u"$\r\n"_qs);
-        QTest::newRow("both") << u"人大小"_qs << u"天地"_qs << gbk(u"人大小$天地\r\n"_qs);
+        QTest::newRow("only new") << QString() << u"人"_s << gbk(u"$人\r\n"_s);
+        QTest::newRow("empty") << QString() << QString() << gbk(u"$\r\n"_s);
+        QTest::newRow("both") << u"人大小"_s << u"天地"_s << gbk(u"人大小$天地\r\n"_s);
     }
     void savesOneLine()
     {
         QFETCH(QString, familiar);
         QFETCH(QString, fresh);
         QFETCH(QByteArray, bytes);
-        put(gbk(u"旧$旧\r\n第二行\r\n"_qs));
+        put(gbk(u"旧$旧\r\n第二行\r\n"_s));
         QFile::setPermissions(file(), QFile::ReadOwner); // read-only is cleared first
         CharacterRecords records;
         records.setSets(familiar, fresh);
-        ScriptedPrompter prompter;
-        QVERIFY(records.SaveRecords(m_dir.path(), prompter, u"err"_qs));
+        QVERIFY(records.SaveRecords(m_dir.path()));
         QCOMPARE(bytesOf(file()), bytes);
-        QVERIFY(prompter.boxes.isEmpty());
     }
 
     void stepOntoACharacterThenSave()
@@ -224,27 +222,21 @@ private Q_SLOTS:
         records.LoadRecords(m_dir.path());
         QCOMPARE(records.ClassifyCharacter(u"人", m_lookup), CharacterRecords::New);
         QCOMPARE(records.ClassifyCharacter(u"，", m_lookup), CharacterRecords::NotLearnable);
-        ScriptedPrompter prompter;
-        QVERIFY(records.SaveRecords(m_dir.path(), prompter, u"err"_qs));
-        QCOMPARE(bytesOf(file()), gbk(u"$人\r\n"_qs));
+        QVERIFY(records.SaveRecords(m_dir.path()));
+        QCOMPARE(bytesOf(file()), gbk(u"$人\r\n"_s));
     }
 
-    void unwritableFileShowsTheSaveErrorAndKeepsTheSets()
+    void unwritableFileReportsFailureAndKeepsTheSets()
     {
-        const QString missing = m_dir.filePath(u"no-such-folder"_qs);
+        const QString missing = m_dir.filePath(u"no-such-folder"_s);
         CharacterRecords records;
-        records.setSets(u"人"_qs, u"天"_qs);
-        ScriptedPrompter prompter;
-        QVERIFY(!records.SaveRecords(missing, prompter, u"用户文件无法保存"_qs));
-        QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(prompter.boxes.first().text, u"用户文件无法保存"_qs);
-        QCOMPARE(prompter.boxes.first().icon, Prompter::Icon::None);
-        QCOMPARE(records.familiar(), u"人"_qs);
-        QCOMPARE(records.newCharacters(), u"天"_qs);
+        records.setSets(u"人"_s, u"天"_s);
+        QVERIFY(!records.SaveRecords(missing));
+        QCOMPARE(records.familiar(), u"人"_s);
+        QCOMPARE(records.newCharacters(), u"天"_s);
         // Tried again at the next save, once the folder is there.
         QVERIFY(QDir().mkpath(missing));
-        QVERIFY(records.SaveRecords(missing, prompter, u"用户文件无法保存"_qs));
-        QCOMPARE(prompter.boxes.size(), 1);
+        QVERIFY(records.SaveRecords(missing));
     }
 };
 

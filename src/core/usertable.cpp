@@ -1,8 +1,10 @@
-#include "users/usertable.h"
+#include "core/usertable.h"
 
 #include "text/textfile.h"
 
 #include <QDir>
+
+using namespace Qt::StringLiterals;
 
 UserTable UserTable::fromLines(const QStringList &lines)
 {
@@ -34,12 +36,12 @@ QString UserTable::lineOf(const UserEntry &entry)
 
 QString UserTable::userFolderPath(const QString &programFolder)
 {
-    return QDir(programFolder).filePath(u"user"_qs);
+    return QDir(programFolder).filePath(u"user"_s);
 }
 
 QString UserTable::listFilePath(const QString &programFolder)
 {
-    return QDir(programFolder).filePath(u"user/user.ini"_qs);
+    return QDir(programFolder).filePath(u"user/user.ini"_s);
 }
 
 UserTable UserTable::load(const QString &programFolder)

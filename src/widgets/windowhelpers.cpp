@@ -1,10 +1,12 @@
-#include "app/windowhelpers.h"
+#include "widgets/windowhelpers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+
+using namespace Qt::StringLiterals;
 
 void CentreOnScreen(QWidget *window)
 {
@@ -18,7 +20,7 @@ void CentreOnScreen(QWidget *window)
 
 void SetProgramIcon(QWidget *window)
 {
-    const QString path = QCoreApplication::applicationFilePath() + u".ico"_qs;
+    const QString path = QCoreApplication::applicationFilePath() + u".ico"_s;
     if (!QFileInfo::exists(path))
         return;
     const QIcon icon(path);

@@ -1,4 +1,4 @@
-#include "language/lessontable.h"
+#include "core/lessontable.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using Lessons = QList<Lesson>;
 Q_DECLARE_METATYPE(Lesson)
@@ -52,32 +54,31 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Lessons>("expected");
         QTest::addColumn<int>("listed");
-        const Lessons two {{u"一"_qs, u"人口"_qs}, {u"二"_qs, u"天地"_qs}};
+        const Lessons two {{u"一"_s, u"人口"_s}, {u"二"_s, u"天地"_s}};
         QTest::newRow("two lessons") << gbk(u"一$人口\r\n二$天地\r\n") << two << 2;
         QTest::newRow("no ending on the last line") << gbk(u"一$人口\r\n二$天地") << two << 2;
         QTest::newRow("empty lines skipped")
             << gbk(u"\r\n一$人口\r\n\r\n\r\n二$天地\r\n\r\n") << two << 2;
         QTest::newRow("spaces trimmed from the line")
             << gbk(u"  一$人口  \r\n二 $ 天地\r\n")
-            << Lessons {{u"一"_qs, u"人口"_qs}, {u"二 "_qs, u" 天地"_qs}} << 2;
+            << Lessons {{u"一"_s, u"人口"_s}, {u"二 "_s, u" 天地"_s}} << 2;
         QTest::newRow("line without $ ends the reading")
-            << gbk(u"一$人口\r\n目录\r\n二$天地\r\n") << Lessons {{u"一"_qs, u"人口"_qs}} << 1;
+            << gbk(u"一$人口\r\n目录\r\n二$天地\r\n") << Lessons {{u"一"_s, u"人口"_s}} << 1;
         QTest::newRow("a line of spaces has no $ and ends the reading")
-            << gbk(u"一$人口\r\n   \r\n二$天地\r\n") << Lessons {{u"一"_qs, u"人口"_qs}} << 1;
+            << gbk(u"一$人口\r\n   \r\n二$天地\r\n") << Lessons {{u"一"_s, u"人口"_s}} << 1;
         QTest::newRow("after a second $ ignored")
-            << gbk(u"一$人口$手足\r\n") << Lessons {{u"一"_qs, u"人口"_qs}} << 1;
+            << gbk(u"一$人口$手足\r\n") << Lessons {{u"一"_s, u"人口"_s}} << 1;
         QTest::newRow("bare line feeds belong to the content")
             << gbk(u"诗$床前明月光，\n疑是地上霜。\n\r\n二$天地\r\n")
-            << Lessons {{u"诗"_qs, u"床前明月光，\n疑是地上霜。\n"_qs}, {u"二"_qs, u"天地"_qs}}
-            << 2;
+            << Lessons {{u"诗"_s, u"床前明月光，\n疑是地上霜。\n"_s}, {u"二"_s, u"天地"_s}} << 2;
         QTest::newRow("a lone carriage return ends a line")
             << gbk(u"一$人口\r二$天地\r") << two << 2;
         QTest::newRow("title without content is read but stops the list")
             << gbk(u"一$人口\r\n空$\r\n二$天地\r\n")
-            << Lessons {{u"一"_qs, u"人口"_qs}, {u"空"_qs, QString()}, {u"二"_qs, u"天地"_qs}} << 1;
+            << Lessons {{u"一"_s, u"人口"_s}, {u"空"_s, QString()}, {u"二"_s, u"天地"_s}} << 1;
         QTest::newRow("content without title stops the list")
             << gbk(u"$人口\r\n二$天地\r\n")
-            << Lessons {{QString(), u"人口"_qs}, {u"二"_qs, u"天地"_qs}} << 0;
+            << Lessons {{QString(), u"人口"_s}, {u"二"_s, u"天地"_s}} << 0;
         QTest::newRow("empty file") << QByteArray() << Lessons {} << 0;
     }
     void reads()
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QFETCH(int, listed);
         put(bytes);
         LessonTable table;
-        table[7] = {u"旧"_qs, u"旧"_qs}; // a load replaces what the table held
+        table[7] = {u"旧"_s, u"旧"_s}; // a load replaces what the table held
         LoadLessons(table, m_dir.path());
         QCOMPARE(entries(table), expected);
         QCOMPARE(table.listedCount(), listed);
@@ -102,14 +103,14 @@ private Q_SLOTS:
         LessonTable table;
         LoadLessons(table, m_dir.path());
         QCOMPARE(table.listedCount(), 100);
-        QCOMPARE(table[99].title, u"100"_qs);
+        QCOMPARE(table[99].title, u"100"_s);
     }
 
     void missingFileLeavesTheTableEmpty()
     {
         LessonTable table;
-        table[0] = {u"旧"_qs, u"旧"_qs};
-        LoadLessons(table, m_dir.filePath(u"nobody"_qs));
+        table[0] = {u"旧"_s, u"旧"_s};
+        LoadLessons(table, m_dir.filePath(u"nobody"_s));
         QCOMPARE(table.listedCount(), 0);
         QCOMPARE(table[0], Lesson());
     }
@@ -118,9 +119,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stripped");
-        QTest::newRow("spaces anywhere") << u" 静 夜思 "_qs << u"静夜思"_qs;
-        QTest::newRow("CR LF becomes LF") << u"床前\r\n明月\r\n"_qs << u"床前\n明月\n"_qs;
-        QTest::newRow("tabs and full-width spaces stay") << u"\t一　二"_qs << u"\t一　二"_qs;
+        QTest::newRow("spaces anywhere") << u" 静 夜思 "_s << u"静夜思"_s;
+        QTest::newRow("CR LF becomes LF") << u"床前\r\n明月\r\n"_s << u"床前\n明月\n"_s;
+        QTest::newRow("tabs and full-width spaces stay") << u"\t一　二"_s << u"\t一　二"_s;
         QTest::newRow("empty") << QString() << QString();
     }
     void stripBlanks()
@@ -133,10 +134,10 @@ private Q_SLOTS:
     void savesWhatTheEditorStoresAndReadsItBack()
     {
         LessonTable table;
-        table[0] = {StripBlanks(u"静 夜思"_qs), StripBlanks(u"床前明月光，\r\n疑是地上霜。"_qs)};
-        table[1] = {u"空"_qs, QString()}; // written: the save goes on while titles are not empty
-        table[2] = {u"数字"_qs, u"一二三"_qs};
-        table[4] = {u"孤"_qs, u"不写"_qs}; // after the first empty title: not written
+        table[0] = {StripBlanks(u"静 夜思"_s), StripBlanks(u"床前明月光，\r\n疑是地上霜。"_s)};
+        table[1] = {u"空"_s, QString()}; // written: the save goes on while titles are not empty
+        table[2] = {u"数字"_s, u"一二三"_s};
+        table[4] = {u"孤"_s, u"不写"_s}; // after the first empty title: not written
         QVERIFY(SaveLessons(table, m_dir.path()));
         QCOMPARE(bytesOf(library()),
                  gbk(u"静夜思$床前明月光，\n疑是地上霜。\r\n空$\r\n数字$一二三\r\n"));
@@ -150,13 +151,13 @@ private Q_SLOTS:
     void deletingTheSecondOfThreeKeepsTheOrder()
     {
         LessonTable table;
-        table[0] = {u"一"_qs, u"人"_qs};
-        table[1] = {u"二"_qs, u"口"_qs};
-        table[2] = {u"三"_qs, u"手"_qs};
-        table[99] = {u"末"_qs, u"尾"_qs};
+        table[0] = {u"一"_s, u"人"_s};
+        table[1] = {u"二"_s, u"口"_s};
+        table[2] = {u"三"_s, u"手"_s};
+        table[99] = {u"末"_s, u"尾"_s};
         table.removeAt(1);
-        QCOMPARE(table.listedTitles(), (QStringList {u"一"_qs, u"三"_qs}));
-        QCOMPARE(table[98], (Lesson {u"末"_qs, u"尾"_qs}));
+        QCOMPARE(table.listedTitles(), (QStringList {u"一"_s, u"三"_s}));
+        QCOMPARE(table[98], (Lesson {u"末"_s, u"尾"_s}));
         QCOMPARE(table[99], Lesson());
         QVERIFY(SaveLessons(table, m_dir.path()));
         QCOMPARE(bytesOf(library()), gbk(u"一$人\r\n三$手\r\n"));
@@ -168,9 +169,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(kLessonFileName.toString()));
         LessonTable table;
-        table[0] = {u"一"_qs, u"人"_qs};
+        table[0] = {u"一"_s, u"人"_s};
         QVERIFY(!SaveLessons(table, dir.path()));
-        QVERIFY(!SaveLessons(table, dir.filePath(u"missing"_qs)));
+        QVERIFY(!SaveLessons(table, dir.filePath(u"missing"_s)));
         QVERIFY(QFileInfo(dir.filePath(kLessonFileName.toString())).isDir());
     }
 
@@ -179,7 +180,7 @@ private Q_SLOTS:
         put(gbk(u"旧$旧\r\n"));
         QFile::setPermissions(library(), QFile::ReadOwner);
         LessonTable table;
-        table[0] = {u"新"_qs, u"新"_qs};
+        table[0] = {u"新"_s, u"新"_s};
         QVERIFY(SaveLessons(table, m_dir.path()));
         QCOMPARE(bytesOf(library()), gbk(u"新$新\r\n"));
     }
@@ -208,16 +209,16 @@ private Q_SLOTS:
 
     void lessonsCommandListsWhatTheListsShow()
     {
-        const QString tool = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_qs);
+        const QString tool = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_s);
         if (!QFileInfo(tool).isExecutable())
             QSKIP("miroka-tool is not built");
         put(gbk(u"一$人口\r\n诗$床前\n明月\r\n空$\r\n二$天地\r\n"));
         QProcess process;
-        process.start(tool, {u"lessons"_qs, library()});
+        process.start(tool, {u"lessons"_s, library()});
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), u"0\t一\t2\n1\t诗\t5\n"_qs);
-        process.start(tool, {u"lessons"_qs, m_dir.filePath(u"missing.txt"_qs)});
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), u"0\t一\t2\n1\t诗\t5\n"_s);
+        process.start(tool, {u"lessons"_s, m_dir.filePath(u"missing.txt"_s)});
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 1);
     }

@@ -1,0 +1,5 @@
+#include "app/windowregistrations.h"
+
+void registerPolyphonicEditor(WindowContext &)
+{
+}
