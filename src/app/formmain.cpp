@@ -12,6 +12,7 @@
 #include "language/frm_cidian.h"
 #include "pickup/mousepickup.h"
 #include "platform/instancechannel.h"
+#include "platform/logging.h"
 #include "platform/prompter.h"
 #include "platform/soundoutput.h"
 #include "settings/usersettings.h"
@@ -31,7 +32,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <exception>
+#include <source_location>
 
 using namespace Qt::StringLiterals;
 
@@ -40,14 +41,11 @@ namespace {
 // Normal mode size: 6990 × 6200 twips at 96 dots per inch.
 constexpr QSize kWindowSize(466, 413);
 
-template<typename F> void guarded(F &&step)
+// A failing step is logged and skipped; the next one runs.
+template<typename F>
+void guarded(F &&step, std::source_location where = std::source_location::current())
 {
-    // One failing step never stops the next: errors do not cross subsystems.
-    try {
-        step();
-    } catch (const std::exception &) {
-    } catch (...) {
-    }
+    runStep(std::forward<F>(step), where);
 }
 
 } // namespace
@@ -490,10 +488,11 @@ void formmain::Timer3Tick()
 void formmain::LoadUserSettings()
 {
     const QString file = UserSettings::filePath(m_state.userFolder, m_state.currentUserName());
-    if (m_services.prompter)
-        UserSettings::LoadUserSettings(m_state.settings, file, *m_services.prompter);
-    else
-        m_state.settings = SettingsRecord::defaults();
+    const auto result = UserSettings::LoadUserSettings(m_state.settings, file);
+    if (result == UserSettings::LoadResult::Truncated && m_services.prompter)
+        m_services.prompter->message(QString::fromUtf16(UserSettings::kEditedMessage),
+                                     QString::fromUtf16(UserSettings::kEditedTitle),
+                                     Prompter::Icon::Error);
 }
 
 // Language data, lessons and records.

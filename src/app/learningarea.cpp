@@ -7,6 +7,7 @@
 #include "language/frm_cidian.h"
 #include "language/pinyintable.h"
 #include "language/polyphonicwords.h"
+#include "platform/logging.h"
 #include "platform/prompter.h"
 #include "speech/animationview.h"
 #include "speech/assetcontainer.h"
@@ -22,7 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <exception>
+#include <source_location>
 
 using namespace Qt::StringLiterals;
 
@@ -66,14 +67,11 @@ QComboBox *numberCombo(QWidget *parent, const char16_t *name, int items, bool ed
     return c;
 }
 
-template<typename F> void quietly(F &&f)
+// A failing step is logged and skipped; the next one runs.
+template<typename F>
+void quietly(F &&step, std::source_location where = std::source_location::current())
 {
-    // Errors inside a step end the step without a message.
-    try {
-        f();
-    } catch (const std::exception &) {
-    } catch (...) {
-    }
+    runStep(std::forward<F>(step), where);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "pickup/frm_show.h"
 #include "pickup/pickuplayout.h"
 #include "platform/atspipickupsource.h"
+#include "platform/logging.h"
 #include "widgets/windowhelpers.h"
 
 #include <QAction>
@@ -15,20 +16,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <exception>
+#include <source_location>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Errors inside one step of a pickup are dropped one by one; the rest of the event still runs.
-template<typename F> void guarded(F &&step)
+// A failing step is logged and skipped; the next one runs.
+template<typename F>
+void guarded(F &&step, std::source_location where = std::source_location::current())
 {
-    try {
-        step();
-    } catch (const std::exception &) {
-    } catch (...) {
-    }
+    runStep(std::forward<F>(step), where);
 }
 
 QRect screenAround(QPoint point)

@@ -1,6 +1,5 @@
 #include "settings/usersettings.h"
 
-#include "platform/prompter.h"
 #include "text/textfile.h"
 
 #include <QFile>
@@ -222,7 +221,7 @@ bool sane(const QStringList &l)
 
 } // namespace
 
-LoadResult LoadUserSettings(SettingsRecord &record, const QString &path, Prompter &prompter)
+LoadResult LoadUserSettings(SettingsRecord &record, const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
@@ -236,8 +235,6 @@ LoadResult LoadUserSettings(SettingsRecord &record, const QString &path, Prompte
         return LoadResult::Missing;
     }
     if (lines->size() < SettingsRecord::kLineCount) {
-        prompter.message(QString::fromUtf16(kEditedMessage), QString::fromUtf16(kEditedTitle),
-                         Prompter::Icon::Error);
         QFile::remove(path);
         record = SettingsRecord::defaults();
         return LoadResult::Truncated;

@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <optional>
 
-class Prompter;
-
 namespace UserSettings {
 
 inline constexpr auto kEditedMessage = u"你的默认设置数据被手工修改！现已删除！";
@@ -16,7 +14,7 @@ inline constexpr auto kEditedTitle = u"加载数据错误！";
 // How a load ended, for callers and tests; the record is filled in every case.
 enum class LoadResult {
     Missing, // no file (or an unreadable one): defaults, nothing shown, nothing written
-    Truncated, // fewer than 28 lines: message shown, file deleted, defaults
+    Truncated, // fewer than 28 lines: file deleted, defaults; the caller shows kEditedMessage
     BadLine, // a line of the wrong kind: the fields before it read, the rest untouched
     Insane, // read, but failed the sanity test: defaults
     Loaded,
@@ -25,8 +23,9 @@ enum class LoadResult {
 // The settings file of a user: <user folder>/<name>.dat.
 QString filePath(const QString &userFolder, const QString &userName);
 
-// LoadUserSettings. Never writes the file except to delete a truncated one.
-LoadResult LoadUserSettings(SettingsRecord &record, const QString &path, Prompter &prompter);
+// LoadUserSettings. Never writes the file except to delete a truncated one, and shows nothing:
+// the caller tells the user about a truncated file.
+LoadResult LoadUserSettings(SettingsRecord &record, const QString &path);
 
 // The 28 lines as SaveUserSettings writes them, line 28 being the given skin name.
 QStringList writtenLines(const SettingsRecord &record, const QString &skin);

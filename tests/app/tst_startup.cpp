@@ -302,6 +302,40 @@ private Q_SLOTS:
         QVERIFY(main.Timer10.isActive()); // the steps after the database still ran
     }
 
+    // The settings logic only reports a damaged file; the main window tells the parent, once.
+    void truncatedSettingsFileIsReportedByTheMainWindow()
+    {
+        m_state.users.append({u"Ann"_s, {}});
+        m_state.userFolder = user(u"Ann"_s);
+        put(user(u"Ann/Ann.dat"_s), "1 \r\n2 \r\n");
+        formmain main(m_state, services(), m_program, QString());
+        main.load();
+        QCOMPARE(m_prompter.boxes.size(), 1);
+        QCOMPARE(m_prompter.boxes.first().text, u"你的默认设置数据被手工修改！现已删除！"_s);
+        QCOMPARE(m_prompter.boxes.first().title, u"加载数据错误！"_s);
+        QCOMPARE(m_prompter.boxes.first().icon, Prompter::Icon::Error);
+        QVERIFY(!QFileInfo::exists(user(u"Ann/Ann.dat"_s)));
+        QCOMPARE(m_state.settings, SettingsRecord::defaults());
+    }
+
+    // The records' save reports a failure; the shutdown shows the save error message for it.
+    void unwritableRecordsShowTheSaveErrorAtShutdown()
+    {
+        m_state.users.append({u"Ann"_s, {}});
+        m_state.userFolder = user(u"Ann"_s);
+        m_state.saveErrorMessage = u"用户文件无法保存"_s;
+        {
+            formmain main(m_state, services(), m_program, QString());
+            main.load();
+            m_prompter.boxes.clear();
+            QDir(user(u"Ann"_s)).removeRecursively();
+            m_state.exitAllowed = true;
+            main.close();
+        }
+        QCOMPARE(m_prompter.boxes.size(), 1);
+        QCOMPARE(m_prompter.boxes.first().text, u"用户文件无法保存"_s);
+    }
+
     void closeIsRefusedWhileTheLockIsClosed()
     {
         m_state.users.append({u"Ann"_s, {}});

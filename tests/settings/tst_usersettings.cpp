@@ -1,4 +1,3 @@
-#include "doubles/scriptedprompter.h"
 #include "settings/usersettings.h"
 #include "text/gbk.h"
 
@@ -72,15 +71,13 @@ private Q_SLOTS:
         QCOMPARE(lines.value(27), u"blue.she"_s);
         QCOMPARE(r.skinFile, u"china.she"_s);
 
-        ScriptedPrompter prompter;
         SettingsRecord back;
-        QCOMPARE(LoadUserSettings(back, path(), prompter), LoadResult::Loaded);
+        QCOMPARE(LoadUserSettings(back, path()), LoadResult::Loaded);
         QCOMPARE(back.defaultLibrary, qint16(-3));
         QCOMPARE(back.syllableGap, 3.27);
         QCOMPARE(back.announcementGreeting, u"小朋友好"_s);
         QCOMPARE(back.skinFile, u"blue.she"_s);
         QVERIFY(back.femaleVoice);
-        QVERIFY(prompter.boxes.isEmpty());
     }
 
     void rewritesAReadOnlyFile()
@@ -93,20 +90,17 @@ private Q_SLOTS:
 
     void missingFileGivesDefaultsAndWritesNothing()
     {
-        ScriptedPrompter prompter;
         SettingsRecord r;
-        QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::Missing);
+        QCOMPARE(LoadUserSettings(r, path()), LoadResult::Missing);
         QCOMPARE(r, SettingsRecord::defaults());
         QVERIFY(!QFileInfo::exists(path()));
-        QVERIFY(prompter.boxes.isEmpty());
     }
 
     void aFolderInPlaceOfTheFileCountsAsMissing()
     {
         QVERIFY(QDir().mkpath(path()));
-        ScriptedPrompter prompter;
         SettingsRecord r;
-        QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::Missing);
+        QCOMPARE(LoadUserSettings(r, path()), LoadResult::Missing);
         QCOMPARE(r, SettingsRecord::defaults());
         QVERIFY(QFileInfo(path()).isDir());
         QDir(path()).removeRecursively();
@@ -125,15 +119,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         put(path(), bytes);
-        ScriptedPrompter prompter;
         SettingsRecord r;
-        QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::Truncated);
+        QCOMPARE(LoadUserSettings(r, path()), LoadResult::Truncated);
         QCOMPARE(r, SettingsRecord::defaults());
         QVERIFY(!QFileInfo::exists(path()));
-        QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(prompter.boxes[0].text, u"你的默认设置数据被手工修改！现已删除！"_s);
-        QCOMPARE(prompter.boxes[0].title, u"加载数据错误！"_s);
-        QCOMPARE(prompter.boxes[0].icon, Prompter::Icon::Error);
     }
 
     void linesAfterThe28thAreIgnored()
@@ -141,9 +130,8 @@ private Q_SLOTS:
         QStringList l = defaultLines();
         l[12] = u" 9 "_s;
         put(path(), fileOf(l + QStringList {u"junk"_s, u"more junk"_s}));
-        ScriptedPrompter prompter;
         SettingsRecord r;
-        QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::Loaded);
+        QCOMPARE(LoadUserSettings(r, path()), LoadResult::Loaded);
         QCOMPARE(r.autoPlaySpeed, qint16(9));
     }
 
@@ -185,10 +173,8 @@ private Q_SLOTS:
         l[line - 1] = text;
         put(path(), fileOf(l));
         const QByteArray before = bytesOf(path());
-        ScriptedPrompter prompter;
         SettingsRecord r;
-        QCOMPARE(LoadUserSettings(r, path(), prompter), result);
-        QVERIFY(prompter.boxes.isEmpty());
+        QCOMPARE(LoadUserSettings(r, path()), result);
         QCOMPARE(bytesOf(path()), before); // loading never writes
         const QHash<QString, QString> shown = {
             {u"colour1"_s, QString::number(r.newCharacterColour)},
@@ -219,9 +205,8 @@ private Q_SLOTS:
         for (int i = first; i < first + 3; ++i)
             l[i - 1] = QString();
         put(path(), fileOf(l));
-        ScriptedPrompter prompter;
         SettingsRecord r;
-        QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::Insane);
+        QCOMPARE(LoadUserSettings(r, path()), LoadResult::Insane);
         QCOMPARE(r, SettingsRecord::defaults());
         QVERIFY(QFileInfo::exists(path()));
     }
@@ -231,9 +216,8 @@ private Q_SLOTS:
         QStringList l = defaultLines();
         l[21] = QString();
         put(path(), fileOf(l));
-        ScriptedPrompter prompter;
         SettingsRecord r;
-        QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::Loaded);
+        QCOMPARE(LoadUserSettings(r, path()), LoadResult::Loaded);
         QCOMPARE(r.fontSlots[1], QString());
         QCOMPARE(r.fontSlots[0], u"宋体"_s);
     }
@@ -262,17 +246,15 @@ private Q_SLOTS:
             bytes += (i == line - 1 ? text : Gbk::encode(l[i])) + "\r\n";
         put(path(), bytes);
 
-        ScriptedPrompter prompter;
         SettingsRecord r;
         r.skinFile = u"before"_s;
-        QCOMPARE(LoadUserSettings(r, path(), prompter), LoadResult::BadLine);
+        QCOMPARE(LoadUserSettings(r, path()), LoadResult::BadLine);
         QCOMPARE(r.newCharacterColour, 111);
         QCOMPARE(r.skinFile, u"before"_s);
         if (line <= 3)
             QCOMPARE(r.readColour, 0);
         if (line > 9)
             QVERIFY(r.weekdayAnnouncement);
-        QVERIFY(prompter.boxes.isEmpty());
         QVERIFY(QFileInfo::exists(path()));
     }
 };

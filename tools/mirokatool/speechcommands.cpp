@@ -2,6 +2,7 @@
 // the command line.
 
 #include "../common/commandregistry.h"
+#include "platform/nullsoundoutput.h"
 #include "platform/sdlsoundoutput.h"
 #include "speech/soundstore.h"
 #include "speech/textdigest.h"
@@ -11,20 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Answers where a recording is without beeping when there is none: the beep is the program's
-// signal to a listening child, not an answer to a query.
-class SilentOutput : public SoundOutput
-{
-public:
-    void playSyllable(const QString &) override { }
-    bool syllablePlaying() const override { return false; }
-    void playMedia(const QString &) override { }
-    void stopMedia() override { }
-    bool mediaPlaying() const override { return false; }
-    void playTone(int, int) override { }
-    void setVolume(int, int) override { }
-};
 
 // The reading and whether --female was given; false (with a message) for any other arguments.
 bool readingArgument(const QStringList &args, QString *reading, bool *female, QTextStream &err)
@@ -65,7 +52,9 @@ int runSoundFile(const QStringList &args, QTextStream &out, QTextStream &err)
     bool female = false;
     if (!readingArgument(args, &reading, &female, err))
         return 2;
-    SilentOutput silent;
+    // Answers where a recording is without beeping when there is none: the beep is the
+    // program's signal to a listening child, not an answer to a query.
+    NullSoundOutput silent;
     out << SoundStore(QCoreApplication::applicationDirPath(), silent).SoundFileOf(reading, female)
         << '\n';
     return 0;

@@ -4,6 +4,7 @@
 #include "../common/commandregistry.h"
 #include "language/pinyintable.h"
 #include "language/polyphonicwords.h"
+#include "platform/nullsoundoutput.h"
 #include "platform/sdlsoundoutput.h"
 #include "speech/soundstore.h"
 #include "speech/speaker.h"
@@ -63,19 +64,6 @@ private:
     bool m_busy = false;
 };
 
-// Plans never sound, not even the beep for a missing recording.
-class MuteOutput : public SoundOutput
-{
-public:
-    void playSyllable(const QString &) override { }
-    bool syllablePlaying() const override { return false; }
-    void playMedia(const QString &) override { }
-    void stopMedia() override { }
-    bool mediaPlaying() const override { return false; }
-    void playTone(int, int) override { }
-    void setVolume(int, int) override { }
-};
-
 // A speaker that only plans: it reads texts as the program would, and never sounds.
 struct PlanningSpeaker
 {
@@ -85,7 +73,7 @@ struct PlanningSpeaker
     {
     }
     ToolSpeech context;
-    MuteOutput mute;
+    NullSoundOutput mute; // plans never sound, not even the beep for a missing recording
     SoundStore store;
     const Speaker speaker;
 };
