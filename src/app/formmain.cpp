@@ -548,9 +548,9 @@ void formmain::ResetVolume()
 // The dictionary.
 void formmain::OpenDatabase()
 {
-    if (m_services.prompter)
-        OpenDictionary(m_data->dictionary, m_programFolder, m_data->tempFolder,
-                       AssetContainer::kDefaultKey, *m_services.prompter, RunState::programTitle());
+    if (!m_data->OpenDictionary(AssetContainer::kDefaultKey) && m_services.prompter)
+        m_services.prompter->message(QString::fromUtf16(Dictionary::kMissingMessage),
+                                     RunState::programTitle() + u"错误！"_s, Prompter::Icon::Error);
 }
 void formmain::CloseDatabase()
 {

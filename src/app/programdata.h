@@ -8,6 +8,7 @@
 #include "speech/soundstore.h"
 #include "speech/speaker.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 
@@ -28,12 +29,19 @@ public:
 
     SoundOutput &output() { return *m_output; }
 
+    // OpenDictionary: extracts the container "ciyu" of the program folder into the private
+    // temporary folder and opens the copy. False when the container is missing or damaged or the
+    // copy does not open: the dictionary stays closed (every lookup finds nothing) and the caller
+    // shows Dictionary::kMissingMessage.
+    bool OpenDictionary(QByteArrayView containerKey);
+
     PinyinTable pinyin;
     PolyphonicWords polyphonic;
     Dictionary dictionary;
     PrivateTempFolder tempFolder;
 
 private:
+    QString m_programFolder;
     std::unique_ptr<SoundOutput> m_silent;
     SoundOutput *m_output;
 

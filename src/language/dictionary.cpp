@@ -234,12 +234,12 @@ bool Dictionary::open(const QString &databaseFile)
         prepare(m_count, u"SELECT count(*) FROM ci_zi WHERE zi = ?"_s);
         prepare(m_strokes, u"SELECT 汉字 FROM zi WHERE 笔画 = ? ORDER BY rowid"_s);
         m_file = databaseFile;
-        if (!ok) {
-            close();
-            return false;
-        }
+        if (ok)
+            return true;
     }
-    return true;
+    // Closed only once the local handle is gone, or Qt warns that the connection is in use.
+    close();
+    return false;
 }
 
 void Dictionary::close()

@@ -99,6 +99,10 @@ public:
     static constexpr QStringView kWorkingCopyName = u"index.htm";
     // How many words the pickup popup shows.
     static constexpr int kPopupWords = 6;
+    // The error box shown when the database cannot be opened.
+    static constexpr auto kMissingMessage
+        = u"★数据文件不存在，或者被占用，请重新下载！\r\n\r\n"
+          u"★如果是数据文件被占用，请关闭打开数据文件的程序在启动本程序！";
 
     Dictionary();
     ~Dictionary();

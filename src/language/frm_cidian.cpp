@@ -180,26 +180,3 @@ void frm_cidian::closeEvent(QCloseEvent *event)
     if (!m_closingFromSwitch)
         Q_EMIT closedByUser();
 }
-
-QString dictionaryMissingMessage()
-{
-    return u"★数据文件不存在，或者被占用，请重新下载！\r\n\r\n"
-           "★如果是数据文件被占用，请关闭打开数据文件的程序在启动本程序！"_s;
-}
-
-bool OpenDictionary(Dictionary &dictionary, const QString &programFolder,
-                    const PrivateTempFolder &tempFolder, QByteArrayView containerKey,
-                    Prompter &prompter, const QString &programTitle)
-{
-    dictionary.close();
-    const QString workingCopy = Dictionary::kWorkingCopyName.toString();
-    const QString container = QDir(programFolder).filePath(Dictionary::kContainerName.toString());
-    if (!tempFolder.isValid()
-        || !AssetContainer::ExtractContainer(container, tempFolder.path(), workingCopy,
-                                             containerKey)) {
-        prompter.message(dictionaryMissingMessage(), programTitle + u"错误！"_s,
-                         Prompter::Icon::Error);
-        return false;
-    }
-    return dictionary.open(tempFolder.filePath(workingCopy));
-}

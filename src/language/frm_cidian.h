@@ -86,13 +86,3 @@ private:
     QPointer<QWidget> m_mainWindow;
     bool m_closingFromSwitch = false;
 };
-
-// OpenDictionary: extracts the container "ciyu" of the program folder into the private temporary
-// folder as "index.htm" and opens it. When the extraction fails, the error box is shown and the
-// dictionary stays closed (every lookup then finds nothing). False when it is not open.
-bool OpenDictionary(Dictionary &dictionary, const QString &programFolder,
-                    const PrivateTempFolder &tempFolder, QByteArrayView containerKey,
-                    Prompter &prompter, const QString &programTitle);
-
-// The text of the error box of OpenDictionary.
-QString dictionaryMissingMessage();

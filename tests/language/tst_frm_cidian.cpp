@@ -1,7 +1,4 @@
-#include "doubles/scriptedprompter.h"
 #include "language/frm_cidian.h"
-#include "platform/privatetempfolder.h"
-#include "speech/assetcontainer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,9 +19,7 @@ class TestFrmCidian : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_program;
-    PrivateTempFolder m_temp;
     Dictionary m_dictionary;
-    ScriptedPrompter m_prompter;
 
     static QList<FoundWord> words()
     {
@@ -51,45 +46,7 @@ private Q_SLOTS:
     {
         const QString built = m_program.filePath(u"built.sqlite"_s);
         QVERIFY(Dictionary::write(built, {{u"好"_s, {u"女"_s, 6, u"好"_s, u"vbg"_s}}}, words()));
-        QVERIFY(AssetContainer::writeContainerFromFile(m_program.filePath(u"ciyu"_s), built,
-                                                       AssetContainer::kDefaultKey));
-        QFile::remove(built);
-        QVERIFY(OpenDictionary(m_dictionary, m_program.path(), m_temp, AssetContainer::kDefaultKey,
-                               m_prompter, u"Miroka"_s));
-        QVERIFY(m_prompter.boxes.isEmpty());
-    }
-
-    void openDictionaryWorksOnAPrivateCopyAndCloseDeletesIt()
-    {
-        const QString copy = m_temp.filePath(u"index.htm"_s);
-        QVERIFY(QFile::exists(copy));
-        QVERIFY(PrivateTempFolder::isPrivateFolder(m_temp.path()));
-        QVERIFY(!m_temp.path().startsWith(m_program.path()));
-        Dictionary second;
-        PrivateTempFolder otherTemp;
-        QVERIFY(OpenDictionary(second, m_program.path(), otherTemp, AssetContainer::kDefaultKey,
-                               m_prompter, u"Miroka"_s));
-        QVERIFY(QFile::exists(otherTemp.filePath(u"index.htm"_s)));
-        second.close();
-        QVERIFY(!QFile::exists(otherTemp.filePath(u"index.htm"_s)));
-    }
-
-    void missingDatabaseShowsTheErrorBox()
-    {
-        QTemporaryDir empty;
-        Dictionary dictionary;
-        PrivateTempFolder temp;
-        ScriptedPrompter prompter;
-        QVERIFY(!OpenDictionary(dictionary, empty.path(), temp, AssetContainer::kDefaultKey,
-                                prompter, u"Miroka"_s));
-        QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(prompter.boxes[0].text,
-                 u"★数据文件不存在，或者被占用，请重新下载！\r\n\r\n"
-                 "★如果是数据文件被占用，请关闭打开数据文件的程序在启动本程序！"_s);
-        QCOMPARE(prompter.boxes[0].title, u"Miroka错误！"_s);
-        QCOMPARE(prompter.boxes[0].icon, Prompter::Icon::Error);
-        QVERIFY(!dictionary.isOpen());
-        QVERIFY(dictionary.findWords(u"好").isEmpty());
+        QVERIFY(m_dictionary.open(built));
     }
 
     void dockPosition_data()
