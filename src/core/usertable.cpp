@@ -95,3 +95,11 @@ void UserTable::removeAt(int index)
     if (index >= 0 && index < count())
         m_entries.removeAt(index);
 }
+
+bool UserTable::addUser(const UserEntry &entry, const QString &programFolder)
+{
+    if (!append(entry))
+        return false;
+    TextFile::appendLine(listFilePath(programFolder), lineOf(entry));
+    return true;
+}

@@ -46,6 +46,11 @@ public:
     // Adds at the end; false when the table is full.
     bool append(const UserEntry &entry);
 
+    // A new user at the login: appended to the table and its line to user.ini. False when the
+    // table is full; a file that cannot be written still leaves the user in the table, logged in
+    // for this run only.
+    bool addUser(const UserEntry &entry, const QString &programFolder);
+
     // SetUserPassword: a no-op for an index outside the table.
     void setPassword(int index, const QString &password);
 

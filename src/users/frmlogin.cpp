@@ -246,10 +246,8 @@ void frmLogin::LogIn(bool fullScreen)
         return;
     case Kind::NewUser: {
         const UserEntry entry {name, txt_Pass->text()};
-        m_state.users.append(entry);
+        m_state.users.addUser(entry, m_programFolder);
         List1->addItem(name);
-        // A file that cannot be written leaves the user logged in for this run only.
-        TextFile::appendLine(UserTable::listFilePath(m_programFolder), UserTable::lineOf(entry));
         break;
     }
     case Kind::EmptyName:

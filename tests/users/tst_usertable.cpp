@@ -138,6 +138,21 @@ private Q_SLOTS:
         QCOMPARE(UserTable::load(m_program), t);
     }
 
+    void addUserAppendsItsLineAndKeepsTheOthers()
+    {
+        put(iniPath(), "Tom-pw\r\n");
+        UserTable t = UserTable::load(m_program);
+        QVERIFY(t.addUser({u"乖宝贝"_s, {}}, m_program));
+        QCOMPARE(bytesOf(iniPath()), QByteArray("Tom-pw\r\n\xB9\xD4\xB1\xA6\xB1\xB4-\r\n"));
+        QCOMPARE(UserTable::load(m_program), t);
+
+        while (!t.isFull())
+            QVERIFY(t.addUser({u"U"_s + QString::number(t.count()), {}}, m_program));
+        const QByteArray full = bytesOf(iniPath());
+        QVERIFY(!t.addUser({u"one too many"_s, {}}, m_program));
+        QCOMPARE(bytesOf(iniPath()), full);
+    }
+
     void saveFailsWithoutTheUserFolder() { QVERIFY(!tableOf({{u"A"_s, {}}}).save(m_program)); }
 
     void setPasswordThenSave()
