@@ -12,6 +12,7 @@
 #include "text/gbk.h"
 #include "users/frmlogin.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -334,6 +336,32 @@ private Q_SLOTS:
         }
         QCOMPARE(m_prompter.boxes.size(), 1);
         QCOMPARE(m_prompter.boxes.first().text, u"用户文件无法保存"_s);
+    }
+
+    // The real menu items open the real editors, through the main window's own registration.
+    void menuItemsOpenTheRegisteredEditors_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("lessons") << u"M_add_ziku"_s << u"Di_ziku"_s;
+        QTest::newRow("polyphonic words") << u"M_add_duo"_s << u"Dia_duo"_s;
+    }
+    void menuItemsOpenTheRegisteredEditors()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        m_state.users.append({u"Ann"_s, {}});
+        m_state.userFolder = user(u"Ann"_s);
+        formmain main(m_state, services(), m_program, QString());
+        main.load();
+        QString opened;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            opened = QApplication::activeModalWidget()->objectName();
+            QApplication::activeModalWidget()->close();
+        });
+        main.findChild<QAction *>(item)->trigger();
+        QCOMPARE(opened, window);
     }
 
     void closeIsRefusedWhileTheLockIsClosed()
