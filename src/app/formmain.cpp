@@ -38,6 +38,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString kDamagedRecords = u"生字表文件有损坏，已按能读出的部分载入。\r\n原文件已另存为："_s;
+
 // Normal mode size: 6990 × 6200 twips at 96 dots per inch.
 constexpr QSize kWindowSize(466, 413);
 
@@ -399,6 +401,7 @@ void formmain::Shutdown()
     guarded([this] { ResetVolume(); });
     bool saved = false;
     guarded([&] { saved = SaveRecords(); });
+    m_recordsLock.release();
     if (!saved && m_services.prompter)
         m_services.prompter->message(m_state.saveErrorMessage);
     CloseAllWindows();
@@ -502,12 +505,21 @@ void formmain::LoadPolyphonicWords()
 }
 void formmain::LoadRecords()
 {
-    m_state.records.LoadRecords(m_state.userFolder);
+    // An older instance on this folder saves its records when it ends (a second start tells it
+    // to): read them only once it has.
+    m_recordsLock.acquire(m_state.userFolder, 5000);
+    QString backup;
+    const auto outcome = m_state.records.LoadRecords(m_state.userFolder, &backup);
+    m_recordsLoaded = true;
+    if (outcome == CharacterRecords::LoadOutcome::Damaged && m_services.prompter)
+        m_services.prompter->message(kDamagedRecords + QDir::toNativeSeparators(backup),
+                                     RunState::programTitle(), Prompter::Icon::Information);
 }
 // False when the records file cannot be written: the shutdown then shows the save error message.
+// Sets that were never loaded (a shutdown during the load) are not written over the file.
 bool formmain::SaveRecords()
 {
-    return m_state.records.SaveRecords(m_state.userFolder);
+    return !m_recordsLoaded || m_state.records.SaveRecords(m_state.userFolder);
 }
 void formmain::LoadPinyinTable()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services.h"
+#include "core/recordslock.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -139,5 +140,7 @@ private:
     QString m_argument;
     bool m_startsHidden = false;
     bool m_closing = false;
+    bool m_recordsLoaded = false;
+    RecordsLock m_recordsLock;
     bool m_loaded = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/desktopbrowser.h"
 #include "platform/localinstancechannel.h"
 #include "platform/qtprompter.h"
+#include "platform/quitsignals.h"
 #include "platform/sdlsoundoutput.h"
 #include "platform/stylesheetskinengine.h"
 #include "platform/systemclock.h"
@@ -43,6 +44,11 @@ int main(int argc, char *argv[])
                     Startup::argumentString(QCoreApplication::arguments()));
     QObject::connect(&startup, &Startup::endRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &startup, &Startup::EndRun);
+    // The session manager ends the run: the child's day is saved all the same.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &startup,
+                     [&startup] { startup.EndRun(); });
     startup.begin();
     return app.exec();
 }

@@ -123,3 +123,14 @@ void Startup::CompleteLogin()
     if (m_login)
         m_login->closeAfterLogin();
 }
+
+void Startup::EndRun()
+{
+    if (m_main && !m_state.shuttingDown) {
+        m_state.exitAllowed = true;
+        m_main->close();
+        return;
+    }
+    if (!m_main)
+        Q_EMIT endRequested();
+}

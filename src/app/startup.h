@@ -33,6 +33,10 @@ public:
 
     void CompleteLogin();
 
+    // Ends the run from outside (a logout, a kill): the main window's shutdown when it is open,
+    // lock or not, else the plain end of the login.
+    void EndRun();
+
     frmLogin *loginWindow() const;
     formmain *mainWindow() const;
 

@@ -4,6 +4,10 @@
 #include "text/textfile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,6 +31,47 @@ void removeFirst(QString &set, QStringView character)
         set.remove(at, character.size());
 }
 
+// Whether the file holds more than the line that was read: other non-empty lines, bytes the
+// code page cannot read, or a line cut at the reading limit. Rewriting such a file would lose
+// what the line could not carry.
+bool damaged(const QString &path, const QString &readLine)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() > TextFile::kMaxLineBytes)
+        return true;
+    const QByteArray bytes = file.readAll();
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray &l : lines) {
+        // As the reader trims: the line end, then spaces at both ends.
+        if (l.endsWith('\r'))
+            l.chop(1);
+        while (l.startsWith(' '))
+            l.remove(0, 1);
+        while (l.endsWith(' '))
+            l.chop(1);
+    }
+    lines.removeAll(QByteArray());
+    if (lines.size() > 1)
+        return true;
+    const QByteArray first = lines.value(0);
+    return Gbk::encode(readLine) != first;
+}
+
+// Copies the file to "<name>.bak" (or .bak2, .bak3 … when earlier copies exist) and returns the
+// copy's path, or an empty text when no copy could be made.
+QString keepOriginal(const QString &path)
+{
+    for (int n = 1; n < 100; ++n) {
+        const QString backup = path + u".bak"_s + (n == 1 ? QString() : QString::number(n));
+        if (QFileInfo::exists(backup))
+            continue;
+        return QFile::copy(path, backup) ? backup : QString();
+    }
+    return QString();
+}
+
 } // namespace
 
 void CharacterRecords::setSets(const QString &familiar, const QString &newCharacters)
@@ -35,18 +80,26 @@ void CharacterRecords::setSets(const QString &familiar, const QString &newCharac
     m_new = newCharacters;
 }
 
-void CharacterRecords::LoadRecords(const QString &userFolder)
+CharacterRecords::LoadOutcome CharacterRecords::LoadRecords(const QString &userFolder,
+                                                            QString *backupPath)
 {
     m_familiar.clear();
     m_new.clear();
-    const std::optional<QString> line = TextFile::readFirstLine(recordsPath(userFolder));
-    if (!line || line->isEmpty())
-        return;
+    const QString path = recordsPath(userFolder);
+    const std::optional<QString> line = TextFile::readFirstLine(path);
+    if (!line)
+        return QFileInfo::exists(path) && !damaged(path, QString()) ? LoadOutcome::Loaded
+                                                                    : LoadOutcome::Missing;
     const QStringList pieces = line->split(u'$');
     m_familiar = pieces.value(0);
     m_new = pieces.value(1);
+    if (!damaged(path, *line))
+        return LoadOutcome::Loaded;
+    const QString backup = keepOriginal(path);
+    if (backupPath)
+        *backupPath = backup;
+    return LoadOutcome::Damaged;
 }
-
 QString CharacterRecords::recordLine() const
 {
     return m_familiar + u'$' + m_new;

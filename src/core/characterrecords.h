@@ -46,9 +46,14 @@ public:
     const QString &newCharacters() const { return m_new; }
     void setSets(const QString &familiar, const QString &newCharacters);
 
+    // How the records file read: Damaged when it held more than the one line of sets, bytes
+    // the code page cannot read, or more than a line may hold. The original of a damaged file
+    // is kept beside it (backupPath) before anything can rewrite it.
+    enum class LoadOutcome { Missing, Loaded, Damaged };
+
     // Replaces both sets by the first line of the user folder's file; a missing, empty or
     // unreadable file gives two empty sets.
-    void LoadRecords(const QString &userFolder);
+    LoadOutcome LoadRecords(const QString &userFolder, QString *backupPath = nullptr);
 
     // Writes both sets to the user folder's file; false when it cannot be written (the sets stay
     // as they are, and the caller shows the save error message).

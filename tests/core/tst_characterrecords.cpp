@@ -1,8 +1,10 @@
 #include "core/characterrecords.h"
 #include "language/pinyintable.h"
+#include "text/textfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +41,8 @@ QByteArray gbk(const QString &text)
 
 } // namespace
 
+Q_DECLARE_METATYPE(CharacterRecords::LoadOutcome)
+
 class TestCharacterRecords : public QObject
 {
     Q_OBJECT
@@ -59,40 +63,91 @@ class TestCharacterRecords : public QObject
     }
 
 private Q_SLOTS:
-    void init() { QFile::remove(file()); }
+    void init()
+    {
+        QFile::remove(file());
+        const QDir dir(m_dir.path());
+        for (const QString &backup : dir.entryList({u"*.bak*"_s}, QDir::Files))
+            QFile::remove(dir.filePath(backup));
+    }
 
     void loads_data()
     {
+        using O = CharacterRecords::LoadOutcome;
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("familiar");
         QTest::addColumn<QString>("fresh");
-        QTest::newRow("both sets") << gbk(u"人大小$天地\r\n"_s) << u"人大小"_s << u"天地"_s;
-        QTest::newRow("empty record") << gbk(u"$\r\n"_s) << QString() << QString();
-        QTest::newRow("no $: all familiar") << gbk(u"人大\r\n"_s) << u"人大"_s << QString();
-        QTest::newRow("second line ignored") << gbk(u"人$天\r\n大$地\r\n"_s) << u"人"_s << u"天"_s;
-        QTest::newRow("third piece ignored") << gbk(u"人$天$地\r\n"_s) << u"人"_s << u"天"_s;
-        QTest::newRow("spaces trimmed") << gbk(u"  人$天  \r\n"_s) << u"人"_s << u"天"_s;
-        QTest::newRow("empty first line") << gbk(u"\r\n人$天\r\n"_s) << QString() << QString();
-        QTest::newRow("empty file") << QByteArray() << QString() << QString();
+        QTest::addColumn<O>("outcome");
+        QTest::newRow("both sets")
+            << gbk(u"人大小$天地\r\n"_s) << u"人大小"_s << u"天地"_s << O::Loaded;
+        QTest::newRow("empty record") << gbk(u"$\r\n"_s) << QString() << QString() << O::Loaded;
+        QTest::newRow("no $: all familiar")
+            << gbk(u"人大\r\n"_s) << u"人大"_s << QString() << O::Loaded;
+        QTest::newRow("third piece ignored")
+            << gbk(u"人$天$地\r\n"_s) << u"人"_s << u"天"_s << O::Loaded;
+        QTest::newRow("spaces trimmed")
+            << gbk(u"  人$天  \r\n"_s) << u"人"_s << u"天"_s << O::Loaded;
+        QTest::newRow("empty file") << QByteArray() << QString() << QString() << O::Loaded;
+        // Files a rewrite would lose something of: read as before, but reported as damaged.
+        QTest::newRow("second line")
+            << gbk(u"人$天\r\n大$地\r\n"_s) << u"人"_s << u"天"_s << O::Damaged;
+        QTest::newRow("empty first line")
+            << gbk(u"\r\n人$天\r\n"_s) << QString() << QString() << O::Damaged;
+        QTest::newRow("invalid GBK") << QByteArray("\xC8\xCB$\xFF\x20\r\n") << u"人"_s
+                                     << QString(QChar(0xFFFD)) << O::Damaged;
+        QTest::newRow("longer than a line may be")
+            << QByteArray("$") + QByteArray(TextFile::kMaxLineBytes + 10, 'a') << QString()
+            << QString(TextFile::kMaxLineBytes - 1, u'a') << O::Damaged;
     }
     void loads()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, familiar);
         QFETCH(QString, fresh);
+        QFETCH(CharacterRecords::LoadOutcome, outcome);
         put(bytes);
         CharacterRecords records;
         records.setSets(u"旧"_s, u"旧"_s);
-        records.LoadRecords(m_dir.path());
+        QString backup;
+        QCOMPARE(records.LoadRecords(m_dir.path(), &backup), outcome);
         QCOMPARE(records.familiar(), familiar);
-        QCOMPARE(records.newCharacters(), fresh);
+        if (fresh.size() < 100)
+            QCOMPARE(records.newCharacters(), fresh);
+        const bool kept = outcome == CharacterRecords::LoadOutcome::Damaged;
+        QCOMPARE(backup, kept ? file() + u".bak"_s : QString());
+        QCOMPARE(QFileInfo::exists(file() + u".bak"_s), kept);
+        if (kept) {
+            QCOMPARE(bytesOf(backup), bytes);
+            // The next save rewrites the file; the original stays in its copy.
+            QVERIFY(records.SaveRecords(m_dir.path()));
+            QCOMPARE(bytesOf(backup), bytes);
+            QFile::remove(backup);
+        }
+    }
+
+    // A second damaged load keeps the first copy and makes another.
+    void backupsNeverReplaceEarlierOnes()
+    {
+        put("a\r\nb\r\n");
+        CharacterRecords records;
+        QString first, second;
+        records.LoadRecords(m_dir.path(), &first);
+        put("c\r\nd\r\n");
+        records.LoadRecords(m_dir.path(), &second);
+        QCOMPARE(first, file() + u".bak"_s);
+        QCOMPARE(second, file() + u".bak2"_s);
+        QCOMPARE(bytesOf(first), QByteArray("a\r\nb\r\n"));
+        QCOMPARE(bytesOf(second), QByteArray("c\r\nd\r\n"));
+        QFile::remove(first);
+        QFile::remove(second);
     }
 
     void missingFileGivesEmptySets()
     {
         CharacterRecords records;
         records.setSets(u"旧"_s, u"旧"_s);
-        records.LoadRecords(m_dir.filePath(u"nobody"_s));
+        QCOMPARE(records.LoadRecords(m_dir.filePath(u"nobody"_s)),
+                 CharacterRecords::LoadOutcome::Missing);
         QVERIFY(records.familiar().isEmpty());
         QVERIFY(records.newCharacters().isEmpty());
     }

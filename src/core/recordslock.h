@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+// Held by the instance that has a user's records in memory, from their load to their save. A
+// newer start on the same user folder waits for it before it reads the records, so that it
+// reads what the older instance saved on its way out instead of the file as it was before.
+class RecordsLock
+{
+public:
+    RecordsLock();
+    ~RecordsLock();
+    RecordsLock(const RecordsLock &) = delete;
+    RecordsLock &operator=(const RecordsLock &) = delete;
+
+    // Takes the lock of the user folder, letting events run while another live instance holds
+    // it, for at most waitMs. False when it is still held then (the records are read anyway).
+    // The system drops the lock of an instance that dies, so a crash never blocks the next start.
+    bool acquire(const QString &userFolder, int waitMs);
+    void release();
+
+    // The lock file of a user folder: in the runtime folder (the user's runtime folder when
+    // empty), named by the folder's path.
+    static QString lockPath(const QString &userFolder, const QString &runtimeFolder = {});
+
+private:
+    int m_fd = -1;
+};
