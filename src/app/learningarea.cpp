@@ -13,6 +13,7 @@
 #include "speech/assetcontainer.h"
 #include "speech/soundstore.h"
 #include "text/textfile.h"
+#include "widgets/mybuttonskin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <source_location>
@@ -34,6 +34,10 @@ constexpr int kComboItems = 10;
 constexpr int kSpeedItems = 15;
 constexpr int kDefaultSpeedIndex = 4;
 constexpr int kPinyinFontSizes[] = {28, 30, 36}; // after switching to slot 1, slot 2, slot 0
+constexpr QColor kBackground(0xC0, 0xFF, 0xC0);
+constexpr QColor kButtonText(0x8B, 0x1A, 0x1A);
+constexpr QColor kButtonTextDisabled(0xB8, 0xA9, 0x8A);
+constexpr QColor kAutoPlayText(0xE0, 0x00, 0x00);
 
 QLabel *label(QWidget *parent, const char16_t *name, const QRect &geometry,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
@@ -45,13 +49,22 @@ QLabel *label(QWidget *parent, const char16_t *name, const QRect &geometry,
     return l;
 }
 
-QPushButton *button(QWidget *parent, const char16_t *name, const QString &caption,
-                    const QRect &geometry)
+// The skinned buttons of the area: gold on the green of the window, corners of 7 pixels so that
+// the skin's rounded corners stay whole and its plain middle rows stretch to any height.
+MyButton *button(QWidget *parent, const char16_t *name, const QString &caption,
+                 const QRect &geometry)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromUtf16(name));
+    auto *b = new MyButton(QString::fromUtf16(name), caption, parent);
     b->setGeometry(geometry);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and keys, but a click leaves the focus where it is (in zi_in).
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setSizeCW(7);
+    b->setSizeCH(7);
+    b->setBackColor(kBackground);
+    b->setTextColorEnabled(kButtonText);
+    b->setTextColorDisabled(kButtonTextDisabled);
+    b->setTextColorDisabled2(Qt::white);
+    b->setDrawFocus(3);
     return b;
 }
 
@@ -106,8 +119,15 @@ void LearningArea::buildControls()
                   "#zi_xs { background: #FFFFFF; border: 2px solid #5FA05F; border-radius: 6px; }"
                   "#lab_cyL, #lab_cy, #lab_cyR { background: #FFFFFF; border: 1px solid #5FA05F; }"
                   "#lab_cy { color: #FF0000; font-weight: bold; }"
-                  "#Com_zidong { color: #FF0000; }"
                   "#Text1 { background: #C0FFC0; }"_s);
+
+    // The skin of the buttons, looked up by its name when they first show.
+    MyButtonDefSkin = new QLabel(this);
+    MyButtonDefSkin->setObjectName(MyButton::kDefaultSkinName.toString());
+    MyButtonDefSkin->setPixmap(QPixmap::fromImage(MyButton::defaultSkin()));
+    MyButtonDefSkin->setGeometry(0, 0, MyButtonSkin::kFrameWidth * MyButtonSkin::kFrames,
+                                 MyButtonSkin::kHeight);
+    MyButtonDefSkin->hide();
 
     // The pinyin across the top, the character in the middle, the strip and counter below.
     py_xs = label(this, u"py_xs", {4, 2, 322, 50}, Qt::AlignCenter);
@@ -173,6 +193,7 @@ void LearningArea::buildControls()
     typed.setPixelSize(18);
     zi_in->setFont(typed);
     Com_zidong = button(this, u"Com_zidong", Playback::kAutoPlay.toString(), {370, 188, 86, 28});
+    Com_zidong->setTextColorEnabled(kAutoPlayText);
     MyBut_py = button(this, u"MyBut_py", u"拼音字体"_s, {330, 220, 61, 24});
     MyBut_zi = button(this, u"MyBut_zi", u"汉字字体"_s, {395, 220, 61, 24});
 
@@ -196,13 +217,13 @@ void LearningArea::buildControls()
     Label3->setText(u"播放速度"_s);
     comb_zd_sj = numberCombo(Frame1, u"comb_zd_sj", kSpeedItems, false, {62, 88, 58, 22});
 
-    connect(MyButton1, &QPushButton::clicked, this, &LearningArea::previousClicked);
-    connect(MyButton2, &QPushButton::clicked, this, &LearningArea::nextClicked);
+    connect(MyButton1, &MyButton::clicked, this, &LearningArea::previousClicked);
+    connect(MyButton2, &MyButton::clicked, this, &LearningArea::nextClicked);
     connect(zi_in, &QLineEdit::textChanged, this, &LearningArea::characterTyped);
-    connect(MyBut_py, &QPushButton::clicked, this, &LearningArea::pinyinFontClicked);
-    connect(MyBut_zi, &QPushButton::clicked, this, &LearningArea::characterFontClicked);
-    connect(MyButton4, &QPushButton::clicked, this, &LearningArea::playPickupLine);
-    connect(Com_zidong, &QPushButton::clicked, this, [this] { m_playback->autoPlayClicked(); });
+    connect(MyBut_py, &MyButton::clicked, this, &LearningArea::pinyinFontClicked);
+    connect(MyBut_zi, &MyButton::clicked, this, &LearningArea::characterFontClicked);
+    connect(MyButton4, &MyButton::clicked, this, &LearningArea::playPickupLine);
+    connect(Com_zidong, &MyButton::clicked, this, [this] { m_playback->autoPlayClicked(); });
     connect(Com_ziku, &QComboBox::activated, this, &LearningArea::SelectLesson);
     connect(xuan_yuyin[0], &QRadioButton::clicked, this, [this] { voiceChosen(false); });
     connect(xuan_yuyin[1], &QRadioButton::clicked, this, [this] { voiceChosen(true); });

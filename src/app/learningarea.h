@@ -3,6 +3,7 @@
 #include "app/playback.h"
 #include "language/dictionary.h"
 #include "language/frm_cidian.h"
+#include "widgets/mybutton.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -22,7 +23,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QSlider;
 class Speaker;
@@ -34,7 +34,6 @@ struct RunState;
 // The learning area Picture0 of the main window: one character of a lesson at a time, big, with
 // its pinyin above it, the strip of the lesson below it, its details at the left, its animation
 // to its right, and the controls to choose, step, type, replay and let the lesson play itself.
-// The buttons are plain push buttons under their given names until the skinned button exists.
 class LearningArea : public QFrame, public PlaybackHost
 {
     Q_OBJECT
@@ -59,7 +58,7 @@ public:
     static constexpr QStringView kEndQuestion = u"已经到最后了！是否重读1遍？";
     static constexpr QStringView kEndTitle = u"已完成";
     static constexpr QStringView kFontMissing
-            = u"没有找到其它字体，现在默认为【宋体】！------请到默认设置界面重新设置！";
+        = u"没有找到其它字体，现在默认为【宋体】！------请到默认设置界面重新设置！";
     static constexpr QStringView kPinyinFontDefault = u"Arial";
     static constexpr int kPinyinPoints = 30;
     static constexpr int kCharacterPoints = 180;
@@ -116,13 +115,13 @@ public:
     QLabel *lab_cyR = nullptr;
     QLabel *Lab_hz_s = nullptr;
     QComboBox *Com_ziku = nullptr;
-    QPushButton *MyButton1 = nullptr; // 上一个
-    QPushButton *MyButton2 = nullptr; // 下一个
+    MyButton *MyButton1 = nullptr; // 上一个
+    MyButton *MyButton2 = nullptr; // 下一个
     QLineEdit *zi_in = nullptr;
-    QPushButton *MyBut_py = nullptr;
-    QPushButton *MyBut_zi = nullptr;
-    QPushButton *MyButton4 = nullptr; // 播放
-    QPushButton *Com_zidong = nullptr;
+    MyButton *MyBut_py = nullptr;
+    MyButton *MyBut_zi = nullptr;
+    MyButton *MyButton4 = nullptr; // 播放
+    MyButton *Com_zidong = nullptr;
     QGroupBox *Frame1 = nullptr;
     std::array<QRadioButton *, 2> xuan_yuyin {};
     QLabel *Label1 = nullptr;
@@ -133,15 +132,16 @@ public:
     QComboBox *comb_zd_sj = nullptr;
     QLabel *Label5 = nullptr;
     QSlider *Slider1 = nullptr;
-    QPushButton *MyButton5 = nullptr; // 男声 page
-    QPushButton *MyButton3 = nullptr; // 女声 page
+    MyButton *MyButton5 = nullptr; // 男声 page
+    MyButton *MyButton3 = nullptr; // 女声 page
     QCheckBox *Check1 = nullptr; // 汉语词典
     std::array<QLabel *, 4> lb_zi {};
     std::array<QLabel *, 4> lb_ziCaption {};
     QCheckBox *Check_QUCI = nullptr; // 鼠标拾字
     QLineEdit *Text1 = nullptr; // the pickup line
-    QPushButton *MyBut_exit = nullptr;
+    MyButton *MyBut_exit = nullptr;
     AnimationView *animation = nullptr; // where the movie player stood
+    QLabel *MyButtonDefSkin = nullptr; // hidden picture box with the buttons' skin
     frm_cidian *dictionaryWindow() const { return m_cidian; }
     WordView &panelWords() { return m_panelWords; }
 
