@@ -24,6 +24,9 @@ gen="$build/tools/miroka-gen"
 # Steps, in dependency order (later steps may read what earlier ones wrote):
 step tables 1 "$gen" tables "$program"
 step polyphonic 1 "$gen" polyphonic "$program"
+# The learned context rules are part of the source: a new set of rules makes the step run again.
+rules=$(md5sum < "$root/tools/polyphone/contextrules.txt" 2>/dev/null | cut -c1-12)
+step words "1-$rules" "$gen" words "$program"
 step template 1 "$gen" template "$program"
 step animations 1 "$gen" animations "$program"
 step database 1 "$gen" database "$program"
