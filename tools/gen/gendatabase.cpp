@@ -259,11 +259,16 @@ QString markedPinyin(QStringView numbered)
     return out.join(u' ');
 }
 
+// A word used at least this often (share of all words) is common enough to list without an
+// explanation.
+constexpr double kCommonUsage = 5e-10;
+
 // CC-CEDICT's own marks of a word unfit for a child.
 bool isVulgarSense(const QString &senses)
 {
+    // "offensive" alone is also a military word, so it counts only as a mark in brackets.
     static const QRegularExpression marks(
-        uR"re(\b(vulgar|offensive|derog\.?|derogatory|pejorative|obscene|slur|swear|profanity|fuck\w*|shit\w*|cunt|prostitut\w*|penis|vagina|genitals?|sexual intercourse)\b)re"_s,
+        uR"re(\b(vulgar\w*|obscene|slur|profanity|fuck\w*|shit\w*|cunt|prostitut\w*|penis|vagina|genitals?|sexual intercourse)\b|\((offensive|derog\.?|derogatory|pejorative|coarse)[^)]*\))re"_s,
         QRegularExpression::CaseInsensitiveOption);
     return marks.match(senses).hasMatch();
 }
@@ -347,7 +352,7 @@ QHash<QString, double> usageFrequencies(QTextStream &err)
 // CC-CEDICT as the cc-cedict package stores it: data/all.js, an ES module whose default export
 // holds "all": [[traditional, simplified, "pin1 yin1", sense or [senses], ...], ...].
 bool readCedictWords(QList<Word> &words, QSet<QString> &known, int &added, QSet<QString> &blocked,
-                     QTextStream &err, bool keepEnglish = false)
+                     QTextStream &err, QList<Word> *unexplained)
 {
     const std::optional<QJsonArray> read = readCedictEntries(u"database", err);
     if (!read)
@@ -363,7 +368,7 @@ bool readCedictWords(QList<Word> &words, QSet<QString> &known, int &added, QSet<
         if (entry.size() < 4)
             continue;
         const QString word = entry[1].toString();
-        if (!isWanted(word) || (known.contains(word) && !addedAt.contains(word)))
+        if (!isWanted(word))
             continue;
         QStringList senses;
         if (entry[3].isArray()) {
@@ -373,12 +378,20 @@ bool readCedictWords(QList<Word> &words, QSet<QString> &known, int &added, QSet<
             senses.append(entry[3].toString());
         }
         const QString joined = senses.join(u"; "_s);
+        // The marks count for the word whichever dictionary explains it.
         if (isVulgarSense(joined))
             blocked.insert(word);
-        // Its senses are English: a child is shown Chinese explanations only, so a word the
-        // Chinese dictionary lacks is left out.
-        if (!keepEnglish)
+        if (known.contains(word) && !addedAt.contains(word))
             continue;
+        // Its senses are English: a child is shown Chinese explanations only, so a word the
+        // Chinese dictionary lacks is kept aside without one (common words join the list).
+        if (unexplained) {
+            if (!addedAt.contains(word) && !known.contains(word)) {
+                addedAt.insert(word, -1);
+                unexplained->append({word, QString()});
+            }
+            continue;
+        }
         const QString line = u"["_s + markedPinyin(entry[2].toString()) + u"] "_s + joined;
         if (auto it = addedAt.find(word); it != addedAt.end()) {
             words[*it].explanation += u'\n' + line;
@@ -440,8 +453,27 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     const qsizetype cncharWords = words.size();
     QSet<QString> blocked;
-    if (!readCedictWords(words, known, cedictAdded, blocked, err))
+    QList<Word> unexplained;
+    if (!readCedictWords(words, known, cedictAdded, blocked, err, &unexplained))
         return 1;
+    // Words without a Chinese explanation join only when a child knows them or they are common;
+    // a child's word that no source has joins too.
+    const QHash<QString, int> child = childWords();
+    const QHash<QString, double> usage = usageFrequencies(err);
+    for (const Word &w : std::as_const(unexplained)) {
+        if (child.contains(w.word) || usage.value(w.word) >= kCommonUsage) {
+            known.insert(w.word);
+            words.append(w);
+            ++cedictAdded;
+        }
+    }
+    for (auto it = child.cbegin(); it != child.cend(); ++it) {
+        if (!known.contains(it.key())) {
+            known.insert(it.key());
+            words.append({it.key(), QString()});
+        }
+    }
+
     // Words unfit for a child: CC-CEDICT's marks, explanations that call a word an insult, the
     // npm profanity list and our own reviewed parts.
     QStringList blockedParts = naughtyWords(err);
@@ -458,8 +490,6 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
 
     // Within one length (the query orders by length) a child's words come first, then the words
     // by how often they are used.
-    const QHash<QString, int> child = childWords();
-    const QHash<QString, double> usage = usageFrequencies(err);
     int withFrequency = 0;
     for (Word &w : words) {
         w.frequency = frequency.value(w.word);
