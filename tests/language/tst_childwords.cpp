@@ -25,7 +25,7 @@ class TestChildWords : public QObject
         return words;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         const QString container = QDir(QStringLiteral(MIROKA_PROGRAM_DIR))

@@ -49,7 +49,7 @@ class TestReadingExamples : public QObject
         return speaker.ReadingAt(text, position);
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         if (!QFile::exists(QDir(PinyinTable::tablesFolder(m_program)).filePath(u"words.txt"_s)))

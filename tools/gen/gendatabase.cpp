@@ -283,13 +283,13 @@ bool isInsultExplanation(const QString &explanation)
 // Parts of words no child is shown, reviewed by hand beside the lists of the sources: a word
 // containing one is left out.
 constexpr QStringView kOwnBlockedParts[] = {
-    u"狗屁",     u"狗屎",   u"妈的",   u"他妈",   u"她妈", u"你妈", u"狗日", u"狗娘",     u"王八蛋",
-    u"混蛋",     u"杂种",   u"贱人",   u"滚蛋",   u"去死", u"蠢货", u"傻逼", u"牛逼",     u"装逼",
-    u"屌",       u"肏",     u"屄",     u"婊",     u"娼",   u"妓",   u"淫",   u"鸡巴",     u"尼玛",
-    u"卧槽",     u"放屁",   u"屁股眼", u"狗腿子", u"蠢猪", u"笨蛋", u"废物", u"贱货",     u"骚货",
-    u"畜生",     u"畜牲",   u"杂毛",   u"狗东西", u"奶子", u"做爱", u"性交", u"强奸",     u"奸淫",
-    u"通奸",     u"嫖",     u"阴茎",   u"阴道",   u"阴户", u"龟头", u"睾丸", u"丫头养的", u"兔崽子",
-    u"小兔崽子", u"狗崽子", u"狗杂种", u"操你",   u"日你", u"干你",
+    u"狗屁", u"狗屎",   u"妈的",     u"他妈",   u"她妈",   u"你妈", u"狗日", u"狗娘",     u"王八蛋",
+    u"混蛋", u"杂种",   u"贱人",     u"滚蛋",   u"去死",   u"蠢货", u"傻逼", u"牛逼",     u"装逼",
+    u"屌",   u"肏",     u"屄",       u"婊",     u"娼",     u"妓",   u"淫",   u"鸡巴",     u"尼玛",
+    u"卧槽", u"放屁",   u"屁股眼",   u"狗腿子", u"蠢猪",   u"笨蛋", u"废物", u"贱货",     u"骚货",
+    u"畜生", u"畜牲",   u"杂毛",     u"狗东西", u"奶子",   u"做爱", u"性交", u"强奸",     u"奸淫",
+    u"通奸", u"嫖",     u"阴茎",     u"阴道",   u"阴户",   u"龟头", u"睾丸", u"丫头养的", u"走狗",
+    u"吃屁", u"兔崽子", u"小兔崽子", u"狗崽子", u"狗杂种", u"操你", u"日你", u"干你",
 };
 
 // The profanity list of npm naughty-words (zh.json): its words of two or more Chinese
