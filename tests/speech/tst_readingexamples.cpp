@@ -107,6 +107,20 @@ private Q_SLOTS:
         QCOMPARE(readingAt(text, position), reading);
     }
 
+    // The main window reads a lesson's character by its five-character window.
+    void inWindow_data() { inText_data(); }
+    void inWindow()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(QString, reading);
+        const QString ch = Gbk::characters(text).value(position - 1).toString();
+        QString got = m_words.ContextReading(ch, PolyphonicWords::ContextWindow(text, position));
+        if (got.isEmpty())
+            got = m_table.DefaultReading(ch);
+        QCOMPARE(got, reading);
+    }
+
     // A character shown alone is read as a child is first taught it, and the built-in list's
     // field 1 is that same reading.
     void alone_data()
