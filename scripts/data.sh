@@ -22,9 +22,13 @@ gen="$build/tools/miroka-gen"
 [ -x "$gen" ] || exit 0
 
 # Steps, in dependency order (later steps may read what earlier ones wrote):
-step tables 1 "$gen" tables "$program"
-step polyphonic 1 "$gen" polyphonic "$program"
+step tables 2 "$gen" tables "$program"
+step polyphonic 2 "$gen" polyphonic "$program"
+# The learned rules and the reviewed lists are part of the source: a change makes its step run again.
+digest_of() { { cat "$@" 2>/dev/null || true; } | md5sum | cut -c1-12; }
+rules=$(digest_of "$root/tools/polyphone/contextrules.txt" "$root/tools/polyphone/reviewedwords.txt")
+step words "1-$rules" "$gen" words "$program"
 step template 1 "$gen" template "$program"
 step animations 1 "$gen" animations "$program"
-step database 1 "$gen" database "$program"
-step sounds 2 "$gen" sounds "$program"
+step database "2-$(digest_of "$root/tools/gen/data/childwords.txt")" "$gen" database "$program"
+step sounds 3 "$gen" sounds "$program"

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -107,6 +108,7 @@ bool PolyphonicWords::LoadPolyphonicLists(PinyinTable &table, const QString &pro
         }
     }
     setBuiltinList(builtin);
+    m_reader.load(programDir, table);
     return tableLoaded;
 }
 
@@ -143,21 +145,14 @@ const PolyphonicWords::Field *PolyphonicWords::decidingField(const Entry &entry,
     return nullptr;
 }
 
-QString PolyphonicWords::ContextReading(QStringView character, const Window &window) const
+bool PolyphonicWords::prepare(QStringView ch, const Window &window, QString *text, qsizetype *at)
 {
-    const QStringView ch = Gbk::firstCharacter(character);
     const QList<QStringView> chars = Gbk::characters(window.text);
     if (ch.isEmpty() || chars.size() <= 1)
-        return {};
-    const QString key = ch.toString();
-    const auto builtin = m_builtinIndex.constFind(key);
-    const auto user = m_userIndex.constFind(key);
-    if (builtin == m_builtinIndex.cend() && user == m_userIndex.cend())
-        return {};
-
+        return false;
     // Where the character stands; without a place, where it first occurs.
     int place = window.place;
-    if (place < 1 || place > chars.size()) {
+    if (place < 1 || place > chars.size() || chars[place - 1] != ch) {
         place = 0;
         for (int i = 0; i < chars.size(); ++i) {
             if (chars[i] == ch) {
@@ -166,25 +161,91 @@ QString PolyphonicWords::ContextReading(QStringView character, const Window &win
             }
         }
     }
-    qsizetype at = -1;
-    QString text = window.text;
+    *at = -1;
+    *text = window.text;
     if (place > 0) {
-        at = chars[place - 1].data() - window.text.constData();
+        *at = chars[place - 1].data() - window.text.constData();
         // A numeral right before the character makes it a measure word: 三只 matches "*只".
         if (place > 1 && chars[place - 2].size() == 1 && kNumerals.contains(chars[place - 2][0]))
-            text.replace(chars[place - 2][0], u'*');
+            text->replace(chars[place - 2][0], u'*');
     }
+    return true;
+}
 
-    if (user != m_userIndex.cend()) {
-        for (qsizetype index : *user) {
-            if (const Field *field = decidingField(m_user[index], 0, text, at))
-                return field->reading;
-        }
+QString PolyphonicWords::userReading(const QString &key, const QString &text, qsizetype at) const
+{
+    const auto user = m_userIndex.constFind(key);
+    if (user == m_userIndex.cend())
+        return {};
+    for (qsizetype index : *user) {
+        if (const Field *field = decidingField(m_user[index], 0, text, at))
+            return field->reading;
     }
+    return {};
+}
+
+QString PolyphonicWords::builtinReading(const QString &key, const QString &text, qsizetype at) const
+{
+    const auto builtin = m_builtinIndex.constFind(key);
     if (builtin == m_builtinIndex.cend())
         return {};
     const Entry &entry = m_builtin[*builtin];
     if (const Field *field = decidingField(entry, 1, text, at))
         return field->reading;
     return entry.fields.isEmpty() ? QString() : entry.fields.first().reading;
+}
+
+QString PolyphonicWords::ContextReading(QStringView character, const Window &window) const
+{
+    const QStringView ch = Gbk::firstCharacter(character);
+    QString text;
+    qsizetype at = -1;
+    if (!prepare(ch, window, &text, &at))
+        return {};
+    const QString key = ch.toString();
+    if (QString reading = userReading(key, text, at); !reading.isEmpty())
+        return reading;
+    if (at >= 0 && !m_reader.isEmpty()) {
+        const QList<QStringView> chars = Gbk::characters(window.text);
+        const qsizetype index
+            = std::find_if(chars.begin(), chars.end(),
+                           [&](QStringView c) { return c.data() - window.text.constData() == at; })
+            - chars.begin();
+        if (index < chars.size()) {
+            if (QString reading = m_reader.Readings(chars).value(index); !reading.isEmpty())
+                return reading;
+        }
+    }
+    return builtinReading(key, text, at);
+}
+
+QStringList PolyphonicWords::ContextReadings(const QList<QStringView> &chars) const
+{
+    QStringList out = m_reader.Readings(chars);
+    out.resize(chars.size());
+    if (chars.size() <= 1) {
+        out.fill(QString());
+        return out;
+    }
+    for (int p = 1; p <= chars.size(); ++p) {
+        const QString key = chars[p - 1].toString();
+        const bool user = m_userIndex.contains(key);
+        if (!user && !out[p - 1].isEmpty())
+            continue;
+        if (!user && !m_builtinIndex.contains(key))
+            continue;
+        QString text;
+        qsizetype at = -1;
+        if (!prepare(chars[p - 1], ContextWindow(chars, p), &text, &at))
+            continue;
+        if (user) {
+            if (QString reading = userReading(key, text, at); !reading.isEmpty()) {
+                out[p - 1] = reading;
+                continue;
+            }
+        }
+        if (out[p - 1].isEmpty())
+            out[p - 1] = builtinReading(key, text, at);
+    }
+    return out;
 }

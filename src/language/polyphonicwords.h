@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/wordreader.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -67,7 +69,15 @@ public:
     // The reading the words call for, or an empty text (no answer: use the default reading).
     // A word decides only where one of its occurrences in the window covers the character's
     // place: 银行不行 reads háng for the first 行 even though the window also holds 不行.
+    // The built-in step asks the word reader first (the word the character belongs to), then the
+    // built-in list; a parent's entry always wins over both.
     QString ContextReading(QStringView character, const Window &window) const;
+    // The context reading of every character of a whole text (empty where there is none): the
+    // word reader sees the whole text at once, so a word is never cut by the window's edge.
+    QStringList ContextReadings(const QList<QStringView> &chars) const;
+
+    WordReader &wordReader() { return m_reader; }
+    const WordReader &wordReader() const { return m_reader; }
 
     const QList<Entry> &userList() const { return m_user; }
     const QList<Entry> &builtinList() const { return m_builtin; }
@@ -78,9 +88,16 @@ public:
 private:
     // The first field, from field `first` on, with a word over the character at UTF-16 offset
     // `at` of the window, or nullptr.
+    QString userReading(const QString &key, const QString &text, qsizetype at) const;
+    QString builtinReading(const QString &key, const QString &text, qsizetype at) const;
+    // The window prepared for the lookup: its text with a numeral before the character as "*",
+    // and the UTF-16 offset of the character (-1 when it has no place).
+    static bool prepare(QStringView ch, const Window &window, QString *text, qsizetype *at);
+
     static const Field *decidingField(const Entry &entry, qsizetype first, QStringView window,
                                       qsizetype at);
 
+    WordReader m_reader;
     QList<Entry> m_user;
     QList<Entry> m_builtin;
     QHash<QString, qsizetype> m_builtinIndex; // first built-in entry of each character

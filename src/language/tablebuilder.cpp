@@ -44,7 +44,8 @@ constexpr Mark kMarks[] = {
 // clang-format on
 
 // Digits and signs that read like a syllable, kept in the runs of those readings so that the
-// whole-table search finds them (the full-width plus, circled and Roman numerals).
+// whole-table search finds them (the full-width plus, circled and Roman numerals, the zero 〇).
+// Full-width digits are left out: they have no reading and a text passes over them in silence.
 struct SymbolRun
 {
     QStringView reading;
@@ -52,10 +53,10 @@ struct SymbolRun
 };
 // clang-format off
 constexpr SymbolRun kSymbolRuns[] = {
-    {u"líng", u"0０"},          {u"yī", u"1１①⑴⒈㈠Ⅰⅰ"},   {u"èr", u"2２②⑵⒉㈡Ⅱⅱ"},
-    {u"sān", u"3３③⑶⒊㈢Ⅲⅲ"},   {u"sì", u"4４④⑷⒋㈣Ⅳⅳ"},   {u"wǔ", u"5５⑤⑸⒌㈤Ⅴⅴ"},
-    {u"liù", u"6６⑥⑹⒍㈥Ⅵⅵ"},   {u"qī", u"7７⑦⑺⒎㈦Ⅶⅶ"},   {u"bā", u"8８⑧⑻⒏㈧Ⅷⅷ"},
-    {u"jiǔ", u"9９⑨⑼⒐㈨Ⅸⅸ"},   {u"shí", u"⑩⑽⒑㈩Ⅹⅹ"},     {u"jiā", u"＋+"},
+    {u"líng", u"0〇"},          {u"yī", u"1①⑴⒈㈠Ⅰⅰ"},    {u"èr", u"2②⑵⒉㈡Ⅱⅱ"},
+    {u"sān", u"3③⑶⒊㈢Ⅲⅲ"},    {u"sì", u"4④⑷⒋㈣Ⅳⅳ"},    {u"wǔ", u"5⑤⑸⒌㈤Ⅴⅴ"},
+    {u"liù", u"6⑥⑹⒍㈥Ⅵⅵ"},    {u"qī", u"7⑦⑺⒎㈦Ⅶⅶ"},    {u"bā", u"8⑧⑻⒏㈧Ⅷⅷ"},
+    {u"jiǔ", u"9⑨⑼⒐㈨Ⅸⅸ"},   {u"shí", u"⑩⑽⒑㈩Ⅹⅹ"},     {u"jiā", u"＋+"},
     {u"jiǎn", u"－-"},          {u"chéng", u"×"},          {u"chú", u"÷"},
 };
 // clang-format on
@@ -239,7 +240,7 @@ bool TableBuilder::build()
     // Reading table: every character with a Mandarin reading, once, under its default reading.
     // kMandarin leads with the most common reading; one the code page cannot spell would give
     // the program a reading it cannot name a recording by, so the first spellable one is taken.
-    const auto defaultOf = [](const CharacterData &d) -> QString {
+    const auto unihanDefaultOf = [](const CharacterData &d) -> QString {
         const QStringList *lists[] = {&d.mandarin, &d.xhc, &d.hanyuPinyin};
         QString first;
         for (const QStringList *list : lists) {
@@ -251,6 +252,14 @@ bool TableBuilder::build()
             }
         }
         return first;
+    };
+    const auto defaultOf = [&](char32_t cp, const CharacterData &d) -> QString {
+        if (!m_preferred.isEmpty()) {
+            const QString preferred = normalizedReading(m_preferred.value(cp));
+            if (!preferred.isEmpty() && isUsable(preferred))
+                return preferred;
+        }
+        return unihanDefaultOf(d);
     };
 
     // section → reading → characters
@@ -265,7 +274,7 @@ bool TableBuilder::build()
     };
     int unplaced = 0;
     for (auto it = m_data.cbegin(); it != m_data.cend(); ++it) {
-        const QString reading = defaultOf(it.value());
+        const QString reading = defaultOf(it.key(), it.value());
         if (reading.isEmpty())
             continue;
         const int code = Gbk::codeOf(it.key());
@@ -325,7 +334,9 @@ bool TableBuilder::build()
             QStringList all = !d.xhc.isEmpty() ? d.xhc
                 : !d.hanyuPinyin.isEmpty()     ? d.hanyuPinyin
                                                : d.mandarin;
-            appendUnique(all, defaultOf(d));
+            appendUnique(all, defaultOf(ch[0].unicode(), d));
+            // Unihan's own first reading stays too (子 keeps its neutral zi beside zǐ).
+            appendUnique(all, unihanDefaultOf(d));
             bool any = false;
             for (const QString &r : std::as_const(all)) {
                 if (!isUsable(r)) {
@@ -347,7 +358,7 @@ bool TableBuilder::build()
         std::stable_sort(chars.begin(), chars.end(), [&](char32_t a, char32_t b) {
             const CharacterData &da = m_data[a];
             const CharacterData &db = m_data[b];
-            const bool defA = defaultOf(da) == reading, defB = defaultOf(db) == reading;
+            const bool defA = defaultOf(a, da) == reading, defB = defaultOf(b, db) == reading;
             if (defA != defB)
                 return defA;
             const int pa = da.pinlu.value(reading), pb = db.pinlu.value(reading);

@@ -21,6 +21,11 @@ public:
     // from the lines of a Unihan file; other fields and malformed lines are skipped.
     void addUnihanText(QStringView text);
 
+    // The reading each character is given on its own by a source that weighs how readings are
+    // used (a character read alone, as a child is first taught it). It becomes the default
+    // wherever it is a reading the tables can hold; other characters keep the order of Unihan.
+    void setPreferredReadings(const QHash<char32_t, QString> &readings) { m_preferred = readings; }
+
     // Builds the tables from what was added. False when there is nothing to build from.
     bool build();
 
@@ -53,6 +58,7 @@ public:
     static bool readingLess(const QString &a, const QString &b);
 
 private:
+    QHash<char32_t, QString> m_preferred;
     struct CharacterData
     {
         QStringList mandarin;

@@ -60,6 +60,10 @@ QString SoundKey(QStringView reading)
             QString key = reading.toString();
             key.replace(c, QChar(v->plain));
             key.append(QChar(v->tone));
+            // The digest lets the two bytes of "ü" swallow the two characters after it, so lüè
+            // and lüě (lüe4, lüe3) would share one file: those keys spell ü as "v" instead.
+            if (key.contains(u"üe"))
+                key.replace(u'ü', u'v');
             return key;
         }
     }

@@ -44,13 +44,10 @@ std::optional<NumberReading> Speaker::numberAt(QStringView text, const QList<QSt
     return NumberWords(text.sliced(ch.data() - text.data()));
 }
 
-QString Speaker::readingAt(const QList<QStringView> &chars, int p) const
+QString Speaker::readingAt(const QList<QStringView> &chars, const QStringList &context, int p) const
 {
-    const QStringView ch = chars[p - 1];
-    QString reading = m_words.ContextReading(ch, PolyphonicWords::ContextWindow(chars, p));
-    if (reading.isEmpty())
-        reading = m_table.DefaultReading(ch);
-    return reading;
+    const QString &reading = context.at(p - 1);
+    return reading.isEmpty() ? m_table.DefaultReading(chars[p - 1]) : reading;
 }
 
 void Speaker::SpeakText(QStringView textView)
@@ -67,6 +64,7 @@ void Speaker::SpeakText(QStringView textView)
     // Events run while we speak and may change whatever the caller's text lives in.
     const QString text = textView.toString();
     const QList<QStringView> chars = Gbk::characters(text);
+    const QStringList context = m_words.ContextReadings(chars);
     const int n = int(chars.size());
     for (int p = 1; p <= n && m_context.speechBusy() && !m_context.shuttingDown(); ++p) {
         if (m_context.soundOwner() == SpeechContext::kOwnerAbort) {
@@ -83,7 +81,7 @@ void Speaker::SpeakText(QStringView textView)
             // like every other character of the text.
             m_context.classifyCharacter(chars[p - 1]);
         }
-        const QString reading = readingAt(chars, p);
+        const QString reading = readingAt(chars, context, p);
         if (spoken(reading))
             m_store.SpeakSyllable(reading, m_context.femaleVoice(), m_context.syllableGap());
         QCoreApplication::processEvents();
@@ -106,13 +104,14 @@ QString Speaker::ReadingAt(QStringView text, int position) const
     const QList<QStringView> chars = Gbk::characters(text);
     if (position < 1 || position > chars.size())
         return {};
-    return readingAt(chars, position);
+    return readingAt(chars, m_words.ContextReadings(chars), position);
 }
 
 QStringList Speaker::SpeechPlan(QStringView text) const
 {
     QStringList plan;
     const QList<QStringView> chars = Gbk::characters(text);
+    const QStringList context = m_words.ContextReadings(chars);
     const int n = int(chars.size());
     for (int p = 1; p <= n; ++p) {
         if (const auto number = numberAt(text, chars, p)) {
@@ -122,7 +121,7 @@ QStringList Speaker::SpeechPlan(QStringView text) const
             if (p > n)
                 break;
         }
-        const QString reading = readingAt(chars, p);
+        const QString reading = readingAt(chars, context, p);
         if (spoken(reading))
             plan.append(reading);
     }

@@ -93,8 +93,9 @@ private:
     // The number words at position p (1-based) of the characters, when a number starts there.
     static std::optional<NumberReading> numberAt(QStringView text, const QList<QStringView> &chars,
                                                  int p);
-    // The reading of the character at p by its context window, else its default reading.
-    QString readingAt(const QList<QStringView> &chars, int p) const;
+    // The reading of the character at p by its context (the whole text's context readings),
+    // else its default reading.
+    QString readingAt(const QList<QStringView> &chars, const QStringList &context, int p) const;
 
     SpeechContext &m_context;
     const PinyinTable &m_table;

@@ -71,6 +71,23 @@ private Q_SLOTS:
         QCOMPARE(SoundKey(reading), key);
     }
 
+    // Every reading of the syllable list has a file of its own: no two keys share a digest
+    // (the two bytes of ü once swallowed the tone digit of lüe3 and lüe4).
+    void everyReadingHasItsOwnFile()
+    {
+        const QStringList readings = {u"lüē"_s, u"lüé"_s, u"lüě"_s, u"lüè"_s, u"nüē"_s, u"nüé"_s,
+                                      u"nüě"_s, u"nüè"_s, u"lǖ"_s,  u"lǘ"_s,  u"lǚ"_s,  u"lǜ"_s,
+                                      u"nǖ"_s,  u"nǘ"_s,  u"nǚ"_s,  u"nǜ"_s,  u"lüe"_s, u"nüe"_s};
+        QHash<QString, QString> seen;
+        for (const QString &reading : std::as_const(readings)) {
+            const QString digest = TextDigest(SoundKey(reading));
+            QVERIFY2(!seen.contains(digest), qPrintable(reading + u" = "_s + seen.value(digest)));
+            seen.insert(digest, reading);
+        }
+        QCOMPARE(SoundKey(u"lüè"), u"lve4"_s);
+        QCOMPARE(SoundKey(u"lǜ"), u"lü4"_s); // other keys stay as they are
+    }
+
     void soundFileOf_data()
     {
         QTest::addColumn<QString>("reading");

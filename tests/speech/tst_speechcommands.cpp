@@ -86,6 +86,10 @@ private Q_SLOTS:
         QTest::newRow("digest empty")
             << QStringList {u"digest"_s, QString()} << 0 << u"d41d8cd98f00b204e9800998ecf8427e\n"_s;
         QTest::newRow("soundkey") << QStringList {u"soundkey"_s, u"lǜ"_s} << 0 << u"lü4\n"_s;
+        // The two bytes of ü would swallow the tone digit of lüe3 and lüe4 in the digest.
+        QTest::newRow("soundkey lüè") << QStringList {u"soundkey"_s, u"lüè"_s} << 0 << u"lve4\n"_s;
+        QTest::newRow("soundkey lüě") << QStringList {u"soundkey"_s, u"lüě"_s} << 0 << u"lve3\n"_s;
+        QTest::newRow("soundkey nüè") << QStringList {u"soundkey"_s, u"nüè"_s} << 0 << u"nve4\n"_s;
         QTest::newRow("soundkey neutral") << QStringList {u"soundkey"_s, u"mɑ"_s} << 0 << u"mɑ\n"_s;
         QTest::newRow("soundfile missing voice")
             << QStringList {u"soundfile"_s, u"hǎo"_s, u"--female"_s} << 0 << u"\n"_s;

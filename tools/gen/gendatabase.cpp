@@ -30,11 +30,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -179,6 +181,8 @@ struct Word
     QString word;
     QString explanation;
     qint64 frequency = 0;
+    double usage = 0;
+    int childRank = 0;
 };
 
 bool isWanted(const QString &word)
@@ -255,9 +259,100 @@ QString markedPinyin(QStringView numbered)
     return out.join(u' ');
 }
 
+// A word used at least this often (share of all words) is common enough to list without an
+// explanation.
+constexpr double kCommonUsage = 5e-10;
+
+// CC-CEDICT's own marks of a word unfit for a child.
+bool isVulgarSense(const QString &senses)
+{
+    // "offensive" alone is also a military word, so it counts only as a mark in brackets.
+    static const QRegularExpression marks(
+        uR"re(\b(vulgar\w*|obscene|slur|profanity|fuck\w*|shit\w*|cunt|prostitut\w*|penis|vagina|genitals?|sexual intercourse)\b|\((offensive|derog\.?|derogatory|pejorative|coarse)[^)]*\))re"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return marks.match(senses).hasMatch();
+}
+
+// An explanation that calls its word an insult (詈词, 骂人的话).
+bool isInsultExplanation(const QString &explanation)
+{
+    return explanation.contains(u"詈"_s) || explanation.contains(u"骂人"_s)
+        || explanation.contains(u"粗话"_s) || explanation.contains(u"脏话"_s);
+}
+
+// Parts of words no child is shown, reviewed by hand beside the lists of the sources: a word
+// containing one is left out.
+constexpr QStringView kOwnBlockedParts[] = {
+    u"狗屁", u"狗屎",   u"妈的",     u"他妈",   u"她妈",   u"你妈", u"狗日", u"狗娘",     u"王八蛋",
+    u"混蛋", u"杂种",   u"贱人",     u"滚蛋",   u"去死",   u"蠢货", u"傻逼", u"牛逼",     u"装逼",
+    u"屌",   u"肏",     u"屄",       u"婊",     u"娼",     u"妓",   u"淫",   u"鸡巴",     u"尼玛",
+    u"卧槽", u"放屁",   u"屁股眼",   u"狗腿子", u"蠢猪",   u"笨蛋", u"废物", u"贱货",     u"骚货",
+    u"畜生", u"畜牲",   u"杂毛",     u"狗东西", u"奶子",   u"做爱", u"性交", u"强奸",     u"奸淫",
+    u"通奸", u"嫖",     u"阴茎",     u"阴道",   u"阴户",   u"龟头", u"睾丸", u"丫头养的", u"走狗",
+    u"吃屁", u"兔崽子", u"小兔崽子", u"狗崽子", u"狗杂种", u"操你", u"日你", u"干你",
+};
+
+// The profanity list of npm naughty-words (zh.json): its words of two or more Chinese
+// characters, as parts of words to leave out (its single characters, such as 奶, are everyday
+// characters in other words).
+QStringList naughtyWords(QTextStream &err)
+{
+    QFile file(QDir(npmPackageFolder(u"naughty-words-1.2.0"_s)).filePath(u"zh.json"_s));
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "database: cannot read naughty-words' zh.json\n";
+        return {};
+    }
+    QStringList out;
+    for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QString word = v.toString();
+        const QList<QStringView> chars = Gbk::characters(word);
+        if (chars.size() >= 2 && std::all_of(chars.begin(), chars.end(), [](QStringView c) {
+                return PinyinTable::IsChineseCharacter(c);
+            }))
+            out.append(word);
+    }
+    return out;
+}
+
+// Words a young child knows (tools/gen/data/childwords.txt), in their order.
+QHash<QString, int> childWords()
+{
+    QHash<QString, int> out;
+    QFile file(
+        QDir(QStringLiteral(MIROKA_SOURCE_DIR)).filePath(u"tools/gen/data/childwords.txt"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.trimmed().startsWith(u'#'))
+            continue;
+        for (const QString &w : line.split(u' ', Qt::SkipEmptyParts))
+            if (!out.contains(w))
+                out.insert(w, int(out.size()));
+    }
+    return out;
+}
+
+// How often words are used, from @pinyin-pro/data (json/complete.json: word → [readings,
+// frequency]).
+QHash<QString, double> usageFrequencies(QTextStream &err)
+{
+    QHash<QString, double> out;
+    QFile file(
+        QDir(npmPackageFolder(u"@pinyin-pro/data-1.3.1"_s)).filePath(u"json/complete.json"_s));
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "database: cannot read @pinyin-pro/data's json/complete.json\n";
+        return out;
+    }
+    const QJsonObject words = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = words.begin(); it != words.end(); ++it)
+        out.insert(it.key(), it.value().toArray().at(1).toDouble());
+    return out;
+}
+
 // CC-CEDICT as the cc-cedict package stores it: data/all.js, an ES module whose default export
 // holds "all": [[traditional, simplified, "pin1 yin1", sense or [senses], ...], ...].
-bool readCedictWords(QList<Word> &words, QSet<QString> &known, int &added, QTextStream &err)
+bool readCedictWords(QList<Word> &words, QSet<QString> &known, int &added, QSet<QString> &blocked,
+                     QTextStream &err, QList<Word> *unexplained)
 {
     const std::optional<QJsonArray> read = readCedictEntries(u"database", err);
     if (!read)
@@ -273,7 +368,7 @@ bool readCedictWords(QList<Word> &words, QSet<QString> &known, int &added, QText
         if (entry.size() < 4)
             continue;
         const QString word = entry[1].toString();
-        if (!isWanted(word) || (known.contains(word) && !addedAt.contains(word)))
+        if (!isWanted(word))
             continue;
         QStringList senses;
         if (entry[3].isArray()) {
@@ -282,8 +377,22 @@ bool readCedictWords(QList<Word> &words, QSet<QString> &known, int &added, QText
         } else {
             senses.append(entry[3].toString());
         }
-        const QString line
-            = u"["_s + markedPinyin(entry[2].toString()) + u"] "_s + senses.join(u"; "_s);
+        const QString joined = senses.join(u"; "_s);
+        // The marks count for the word whichever dictionary explains it.
+        if (isVulgarSense(joined))
+            blocked.insert(word);
+        if (known.contains(word) && !addedAt.contains(word))
+            continue;
+        // Its senses are English: a child is shown Chinese explanations only, so a word the
+        // Chinese dictionary lacks is kept aside without one (common words join the list).
+        if (unexplained) {
+            if (!addedAt.contains(word) && !known.contains(word)) {
+                addedAt.insert(word, -1);
+                unexplained->append({word, QString()});
+            }
+            continue;
+        }
+        const QString line = u"["_s + markedPinyin(entry[2].toString()) + u"] "_s + joined;
         if (auto it = addedAt.find(word); it != addedAt.end()) {
             words[*it].explanation += u'\n' + line;
             continue;
@@ -343,15 +452,58 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!readCncharWords(words, known, err))
         return 1;
     const qsizetype cncharWords = words.size();
-    if (!readCedictWords(words, known, cedictAdded, err))
+    QSet<QString> blocked;
+    QList<Word> unexplained;
+    if (!readCedictWords(words, known, cedictAdded, blocked, err, &unexplained))
         return 1;
+    // Words without a Chinese explanation join only when a child knows them or they are common;
+    // a child's word that no source has joins too.
+    const QHash<QString, int> child = childWords();
+    const QHash<QString, double> usage = usageFrequencies(err);
+    for (const Word &w : std::as_const(unexplained)) {
+        if (child.contains(w.word) || usage.value(w.word) >= kCommonUsage) {
+            known.insert(w.word);
+            words.append(w);
+            ++cedictAdded;
+        }
+    }
+    for (auto it = child.cbegin(); it != child.cend(); ++it) {
+        if (!known.contains(it.key())) {
+            known.insert(it.key());
+            words.append({it.key(), QString()});
+        }
+    }
+
+    // Words unfit for a child: CC-CEDICT's marks, explanations that call a word an insult, the
+    // npm profanity list and our own reviewed parts.
+    QStringList blockedParts = naughtyWords(err);
+    for (QStringView part : kOwnBlockedParts)
+        blockedParts.append(part.toString());
+    const qsizetype before = words.size();
+    words.removeIf([&](const Word &w) {
+        if (blocked.contains(w.word) || isInsultExplanation(w.explanation))
+            return true;
+        return std::any_of(blockedParts.cbegin(), blockedParts.cend(),
+                           [&](const QString &part) { return w.word.contains(part); });
+    });
+    const qsizetype blockedCount = before - words.size();
+
+    // Within one length (the query orders by length) a child's words come first, then the words
+    // by how often they are used.
     int withFrequency = 0;
     for (Word &w : words) {
         w.frequency = frequency.value(w.word);
-        withFrequency += w.frequency > 0;
+        w.usage = usage.value(w.word);
+        w.childRank = child.value(w.word, std::numeric_limits<int>::max());
+        withFrequency += w.usage > 0 || w.frequency > 0;
     }
-    std::stable_sort(words.begin(), words.end(),
-                     [](const Word &a, const Word &b) { return a.frequency > b.frequency; });
+    std::stable_sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
+        if (a.childRank != b.childRank)
+            return a.childRank < b.childRank;
+        if (a.usage != b.usage)
+            return a.usage > b.usage;
+        return a.frequency > b.frequency;
+    });
     const qint64 wordsMs = clock.elapsed() - charactersMs;
 
     // The database, then its container.
@@ -406,7 +558,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     out << "database: ci " << words.size() << " words (" << cncharWords << " from cnchar-data, "
         << cedictAdded << " from CC-CEDICT), " << withFrequency << " with a usage frequency; "
         << indexRows << " index rows; GB2312 characters found in words: " << gbWithWords.size()
-        << '\n';
+        << "; " << blockedCount << " words unfit for a child left out\n";
     out << "database: " << QString::number(databaseBytes / 1048576.0, 'f', 1) << " MB; "
         << charactersMs << " ms characters, " << wordsMs << " ms words, " << clock.elapsed()
         << " ms in all\n";

@@ -339,27 +339,13 @@ public:
         return out;
     }
 
-    // Field 1: what the program reads where no word decides. That is the reading table's
-    // default unless the sources agree on another: the commonest reading of the words when the
-    // pinyin package also puts it first, unless the character is mostly met on its own as a
-    // function word (为, 都: their words are not how they are mostly read), or a toned reading when
-    // the default is a neutral tone that only particles (了, 着, 地) keep on their own.
+    // Field 1: the character's default reading, the one it is given alone (the reading table
+    // chooses it by how the reading is used); a word list's commonest reading only where the
+    // table has none.
     QString usualReading(const Candidate &c, const QStringList &readings) const
     {
         const QString tableDefault = m_table.DefaultReading(c.character);
-        if (!readings.contains(tableDefault))
-            return readings.first();
-        const QString commonest = readings.first();
-        if (commonest != tableDefault && m_firstReading.value(c.character) == commonest
-            && !(m_functionWords.contains(c.character)
-                 && m_frequency.value(c.character) > c.weight / 2))
-            return commonest;
-        if (!hasToneMark(tableDefault) && !m_particles.contains(c.character)) {
-            for (const QString &r : readings)
-                if (hasToneMark(r))
-                    return r;
-        }
-        return tableDefault;
+        return tableDefault.isEmpty() ? readings.first() : tableDefault;
     }
 
     static bool hasToneMark(const QString &reading)

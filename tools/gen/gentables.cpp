@@ -4,17 +4,46 @@
 // program's own loader and prints a short data report.
 
 #include "../common/commandregistry.h"
+#include "../common/npmcache.h"
 #include "language/pinyintable.h"
 #include "language/tablebuilder.h"
 #include "text/gbk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The readings @pinyin-pro/data gives characters on their own (json/complete.json, entries of
+// one character), which follow how often a reading is used: 地 dì, 了 le, 傀 kuǐ. Empty, with a
+// note, when the package is missing: the tables then keep Unihan's order.
+QHash<char32_t, QString> preferredReadings(QTextStream &err)
+{
+    QHash<char32_t, QString> out;
+    QFile json(
+        QDir(npmPackageFolder(u"@pinyin-pro/data-1.3.1"_s)).filePath(u"json/complete.json"_s));
+    if (!json.open(QIODevice::ReadOnly)) {
+        err << "tables: @pinyin-pro/data is missing; defaults follow Unihan\n";
+        return out;
+    }
+    const QJsonObject words = QJsonDocument::fromJson(json.readAll()).object();
+    for (auto it = words.begin(); it != words.end(); ++it) {
+        const QList<uint> cps = it.key().toUcs4();
+        if (cps.size() != 1)
+            continue;
+        const QString reading = it.value().toArray().at(0).toString();
+        if (!reading.isEmpty() && !reading.contains(u' '))
+            out.insert(cps[0], reading);
+    }
+    return out;
+}
 
 int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -55,6 +84,8 @@ int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
         if (text)
             builder.addUnihanText(*text);
     }
+    // The reading a character is given alone, weighed by use, from @pinyin-pro/data.
+    builder.setPreferredReadings(preferredReadings(err));
     if (!builder.build()) {
         err << "tables: no readings found in " << unihanDir << '\n';
         return 1;

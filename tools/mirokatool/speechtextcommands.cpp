@@ -144,20 +144,32 @@ int runSpeak(const QStringList &args, QTextStream &out, QTextStream &err)
 
 // For measuring the choices on long texts: reads UTF-8 text from standard input and prints, for
 // every character, the character and the reading SpeakText gives it ("-" for none), one a line.
-// --no-builtin leaves the built-in list out, to compare against.
+// --no-builtin leaves the built-in step out (list and word reader), to compare against;
+// --rules FILE reads the learned context rules from FILE instead (held-out measurements).
 int runContextReadings(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QStringList rest = args;
     const bool noBuiltin = rest.removeOne(u"--no-builtin"_s);
+    QString rules;
+    if (const qsizetype at = rest.indexOf(u"--rules"_s); at >= 0 && at + 1 < rest.size()) {
+        rules = rest[at + 1];
+        rest.remove(at, 2);
+    }
     if (!rest.isEmpty()) {
-        err << "expected no arguments but --no-builtin; the text comes on standard input\n";
+        err << "expected only --no-builtin and --rules FILE; the text comes on standard input\n";
         return 2;
     }
     Lists *lists = loadedLists(err);
     if (!lists)
         return 1;
-    if (noBuiltin)
+    if (noBuiltin) {
         lists->words.setBuiltinList({});
+        lists->words.wordReader().setWords({});
+    }
+    if (!rules.isEmpty() && !lists->words.wordReader().loadRules(rules, lists->table)) {
+        err << "cannot read the rules " << rules << '\n';
+        return 1;
+    }
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return 1;
@@ -173,6 +185,39 @@ int runContextReadings(const QStringList &args, QTextStream &out, QTextStream &e
     return 0;
 }
 
+// The words the reader cuts each line of standard input into, separated by tabs: what the
+// learned rules are learned on (tools/polyphone/learn.py).
+int runSegment(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (!args.isEmpty()) {
+        err << "expected no arguments; the text comes on standard input\n";
+        return 2;
+    }
+    Lists *lists = loadedLists(err);
+    if (!lists)
+        return 1;
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return 1;
+    const WordReader &reader = lists->words.wordReader();
+    for (const QByteArray &lineBytes : in.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(lineBytes);
+        const QList<QStringView> chars = Gbk::characters(line);
+        const QList<int> starts = reader.Segment(chars);
+        QStringList words;
+        for (qsizetype s = 0; s < starts.size(); ++s) {
+            const int to = s + 1 < starts.size() ? starts[s + 1] : int(chars.size());
+            QString word;
+            for (int i = starts[s]; i < to; ++i)
+                word += chars[i];
+            words.append(word);
+        }
+        out << words.join(u'\t') << '\n';
+    }
+    return 0;
+}
+
+const CommandRegistry::Add segmentCommand({u"segment"_s, u"< TEXT"_s, runSegment});
 const CommandRegistry::Add readingAtCommand({u"reading-at"_s, u"TEXT POS"_s, runReadingAt});
 const CommandRegistry::Add speakPlanCommand({u"speak-plan"_s, u"TEXT"_s, runSpeakPlan});
 const CommandRegistry::Add speakCommand({u"speak"_s, u"TEXT [--female]"_s, runSpeak});
