@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 #include <optional>
 
 // Every message, question and input box of the program goes through here, so that window and
@@ -26,4 +28,17 @@ public:
     virtual std::optional<QString> input(const QString &text, const QString &title = QString(),
                                          const QString &initial = QString(), bool password = false)
         = 0;
+
+    // A file-open dialog. Filters in Qt's form ("BMP Files (*.BMP)"), matched without regard to
+    // case; selectedFilter is the index of the one chosen at first. Empty optional when cancelled.
+    virtual std::optional<QString> openFile(const QString &title, const QStringList &filters,
+                                            int selectedFilter)
+        = 0;
+
+    // A colour dialog; colours as 0xRRGGBB. Empty optional when cancelled.
+    virtual std::optional<quint32> chooseColour(quint32 initial) = 0;
+
+    // A font dialog over the screen and printer fonts; the family chosen, empty optional when
+    // cancelled.
+    virtual std::optional<QString> chooseFont(const QString &initialFamily) = 0;
 };

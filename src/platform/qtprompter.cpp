@@ -1,6 +1,9 @@
 #include "platform/qtprompter.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -77,4 +80,40 @@ std::optional<QString> QtPrompter::input(const QString &text, const QString &tit
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+std::optional<QString> QtPrompter::openFile(const QString &title, const QStringList &filters,
+                                            int selectedFilter)
+{
+    QFileDialog dialog(QApplication::activeWindow(), titleOr(title));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's own dialog matches the filters without regard to case, as the stored filters
+    // ("*.JPG") expect; a desktop's native one may not.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters(filters);
+    if (selectedFilter >= 0 && selectedFilter < filters.size())
+        dialog.selectNameFilter(filters.at(selectedFilter));
+    keepOnTop(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<quint32> QtPrompter::chooseColour(quint32 initial)
+{
+    QColorDialog dialog(QColor::fromRgb(QRgb(initial)), QApplication::activeWindow());
+    keepOnTop(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return quint32(dialog.selectedColor().rgb() & 0xFFFFFF);
+}
+
+std::optional<QString> QtPrompter::chooseFont(const QString &initialFamily)
+{
+    QFontDialog dialog(QFont(initialFamily), QApplication::activeWindow());
+    keepOnTop(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont().family();
 }

@@ -13,6 +13,10 @@ public:
     bool ask(const QString &text, const QString &title) override;
     std::optional<QString> input(const QString &text, const QString &title, const QString &initial,
                                  bool password) override;
+    std::optional<QString> openFile(const QString &title, const QStringList &filters,
+                                    int selectedFilter) override;
+    std::optional<quint32> chooseColour(quint32 initial) override;
+    std::optional<QString> chooseFont(const QString &initialFamily) override;
 
     // The stored messages break lines with a bare CR, which Qt's labels do not show as a break.
     static QString displayText(const QString &text);

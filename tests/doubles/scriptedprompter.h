@@ -14,7 +14,7 @@ class ScriptedPrompter : public Prompter
 public:
     struct Box
     {
-        QString kind; // "message", "ask", "input"
+        QString kind; // "message", "ask", "input", "file", "colour", "font"
         QString text;
         QString title;
         Icon icon = Icon::None;
@@ -23,6 +23,11 @@ public:
     QList<Box> boxes;
     QList<bool> answers; // for ask(), in order; No when it runs out
     QList<std::optional<QString>> inputs; // for input(), in order; cancelled when it runs out
+    QList<std::optional<QString>> files; // for openFile(), in order; cancelled when it runs out
+    QList<std::optional<quint32>> colours; // for chooseColour() (0xRRGGBB)
+    QList<std::optional<QString>> fonts; // for chooseFont()
+    int lastSelectedFilter = -1;
+    QStringList lastFilters;
     std::function<void(const Box &)> onBox; // runs when a box "shows", e.g. to act mid-dialog
 
     void message(const QString &text, const QString &title, Icon icon) override
@@ -39,6 +44,25 @@ public:
     {
         record({u"input"_s, text, title, Icon::None});
         return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
+    }
+
+    std::optional<QString> openFile(const QString &title, const QStringList &filters,
+                                    int selectedFilter) override
+    {
+        lastFilters = filters;
+        lastSelectedFilter = selectedFilter;
+        record({u"file"_s, filters.join(u";;"_s), title, Icon::None});
+        return files.isEmpty() ? std::nullopt : files.takeFirst();
+    }
+    std::optional<quint32> chooseColour(quint32 initial) override
+    {
+        record({u"colour"_s, QString::number(initial, 16), QString(), Icon::None});
+        return colours.isEmpty() ? std::nullopt : colours.takeFirst();
+    }
+    std::optional<QString> chooseFont(const QString &initialFamily) override
+    {
+        record({u"font"_s, initialFamily, QString(), Icon::None});
+        return fonts.isEmpty() ? std::nullopt : fonts.takeFirst();
     }
 
     QStringList texts() const
