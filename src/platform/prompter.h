@@ -26,4 +26,8 @@ public:
     virtual std::optional<QString> input(const QString &text, const QString &title = QString(),
                                          const QString &initial = QString(), bool password = false)
         = 0;
+
+    // A colour dialog starting at the initial colour; the chosen colour, or an empty optional
+    // when cancelled. Colours are 0xRRGGBB numbers, so that this header needs no GUI types.
+    virtual std::optional<quint32> colour(quint32 initialRgb, const QString &title = QString()) = 0;
 };

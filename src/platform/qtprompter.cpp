@@ -1,6 +1,7 @@
 #include "platform/qtprompter.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -77,4 +78,14 @@ std::optional<QString> QtPrompter::input(const QString &text, const QString &tit
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+std::optional<quint32> QtPrompter::colour(quint32 initialRgb, const QString &title)
+{
+    QColorDialog dialog(QColor::fromRgb(initialRgb), QApplication::activeWindow());
+    dialog.setWindowTitle(titleOr(title));
+    keepOnTop(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return quint32(dialog.selectedColor().rgb() & 0xFFFFFF);
 }

@@ -13,6 +13,7 @@ public:
     bool ask(const QString &text, const QString &title) override;
     std::optional<QString> input(const QString &text, const QString &title, const QString &initial,
                                  bool password) override;
+    std::optional<quint32> colour(quint32 initialRgb, const QString &title) override;
 
     // The stored messages break lines with a bare CR, which Qt's labels do not show as a break.
     static QString displayText(const QString &text);

@@ -14,7 +14,7 @@ class ScriptedPrompter : public Prompter
 public:
     struct Box
     {
-        QString kind; // "message", "ask", "input"
+        QString kind; // "message", "ask", "input", "colour"
         QString text;
         QString title;
         Icon icon = Icon::None;
@@ -23,6 +23,8 @@ public:
     QList<Box> boxes;
     QList<bool> answers; // for ask(), in order; No when it runs out
     QList<std::optional<QString>> inputs; // for input(), in order; cancelled when it runs out
+    QList<std::optional<quint32>> colours; // for colour() (0xRRGGBB), in order; cancelled when
+                                           // it runs out
     std::function<void(const Box &)> onBox; // runs when a box "shows", e.g. to act mid-dialog
 
     void message(const QString &text, const QString &title, Icon icon) override
@@ -39,6 +41,11 @@ public:
     {
         record({u"input"_s, text, title, Icon::None});
         return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
+    }
+    std::optional<quint32> colour(quint32, const QString &title) override
+    {
+        record({u"colour"_s, QString(), title, Icon::None});
+        return colours.isEmpty() ? std::nullopt : colours.takeFirst();
     }
 
     QStringList texts() const
