@@ -55,6 +55,7 @@ QPushButton *button(QWidget *parent, const char *name, QStringView caption, QRec
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(geometry);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false); // Enter in the input box clicks nothing
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }

@@ -15,8 +15,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,7 +56,13 @@ class TestFrmLianxi : public QObject
     {
         explicit Rig(TestFrmLianxi &t, const QString &familiar, const QString &fresh,
                      frm_lianxi::Hooks hooks = {})
-            : test(t), store(t.m_program.path(), output)
+            : Rig(t, familiar, fresh, std::move(hooks), t.m_program.path(), t.m_table)
+        {
+        }
+        // A window over another program folder and its pinyin table.
+        Rig(TestFrmLianxi &t, const QString &familiar, const QString &fresh,
+            frm_lianxi::Hooks hooks, const QString &program, const PinyinTable &table)
+            : test(t), store(program, output)
         {
             state.users.append({u"乖宝贝"_s, QString()});
             state.currentUser = 0;
@@ -68,10 +76,10 @@ class TestFrmLianxi : public QObject
             deps.prompter = &prompter;
             deps.output = &output;
             deps.store = &store;
-            deps.pinyin = &t.m_table;
+            deps.pinyin = &table;
             deps.dictionary = &t.m_dictionary;
             deps.tempFolder = &temp;
-            deps.programFolder = t.m_program.path();
+            deps.programFolder = program;
             window = std::make_unique<frm_lianxi>(deps, std::move(hooks), &strokeCheck);
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -451,6 +459,80 @@ private Q_SLOTS:
         broken.state.userFolder = broken.folder.filePath(u"missing/folder"_s);
         broken.window->close();
         QCOMPARE(broken.prompter.texts(), QStringList({u"存不了"_s}));
+    }
+
+    // On the generated data: the strokes of each character's animation lie on its grey template,
+    // and writing along them in order passes the stroke check. The score of such a tracing is
+    // reported, not checked: a pen along the middle of thick strokes leaves sample points bare.
+    // MIROKA_SHOW_MEDIANS=1 writes each template with the strokes over it, to look at.
+    void realCharacters()
+    {
+        const QString program = QStringLiteral(MIROKA_PROGRAM_DIR);
+        PinyinTable table;
+        if (!QFileInfo::exists(AssetContainer::animationFolder(program))
+            || !table.LoadReadingTable(program) || !table.LoadPinyinTable(program))
+            QSKIP("no generated data: run scripts/data.sh");
+        const QString characters = u"十大人口我学写字"_s;
+        bool parent = true;
+        frm_lianxi::Hooks hooks;
+        hooks.verifyParent = [&] { return parent; };
+        Rig r(*this, QString(), characters, std::move(hooks), program, table);
+        r.window->Check_bishun->click();
+        QVERIFY(r.window->strokeCheckOn());
+        for (int i = 0; i < characters.size(); ++i) {
+            if (i > 0)
+                r.window->Command9->click();
+            r.settle();
+            const QString character = characters.mid(i, 1);
+            const QList<QPolygonF> medians = r.window->strokeCheck().medians();
+            QVERIFY2(!medians.isEmpty(), qPrintable(character));
+            // How much of the strokes' middle lines lies on the template's grey (within 4
+            // pixels: the middle lines run out to the very tips of the strokes).
+            const QImage &image = r.window->box().image();
+            auto nearGrey = [&](QPoint p) {
+                for (int dy = -4; dy <= 4; ++dy)
+                    for (int dx = -4; dx <= 4; ++dx)
+                        if (image.valid(p + QPoint(dx, dy))
+                            && (image.pixel(p + QPoint(dx, dy)) | 0xFF000000)
+                                == WritingBox::kTemplateColour)
+                            return true;
+                return false;
+            };
+            int onGrey = 0;
+            int points = 0;
+            for (const QPolygonF &median : medians) {
+                for (const QPointF &unit : median) {
+                    ++points;
+                    onGrey += nearGrey(WritingBox::toPixels(unit).toPoint());
+                }
+            }
+            if (qEnvironmentVariableIsSet("MIROKA_SHOW_MEDIANS")) {
+                QImage overlay = r.window->box().image();
+                QPainter painter(&overlay);
+                painter.setPen(QPen(Qt::red, 2));
+                for (const QPolygonF &median : medians) {
+                    QPolygonF pixels;
+                    for (const QPointF &unit : median)
+                        pixels.append(WritingBox::toPixels(unit));
+                    painter.drawPolyline(pixels);
+                }
+                painter.end();
+                overlay.save(QDir::current().filePath(u"medians-%1.png"_s.arg(i)));
+            }
+            for (const QPolygonF &median : medians) {
+                QList<QPoint> pixels;
+                for (const QPointF &unit : median)
+                    pixels.append(WritingBox::toPixels(unit).toPoint());
+                r.stroke(pixels);
+                QVERIFY2(r.score() != frm_lianxi::kWrongStroke, qPrintable(character));
+            }
+            QVERIFY(r.window->strokeCheck().complete());
+            QTRY_VERIFY_WITH_TIMEOUT(!r.score().endsWith(u'…'), 3000);
+            qInfo("%s: %d of %d median points on the template, traced along the strokes: %s",
+                  qPrintable(character), onGrey, points, qPrintable(r.score()));
+            QVERIFY2(onGrey * 10 >= points * 9, qPrintable(character));
+            r.settle();
+        }
     }
 
     // A picture of the grid with its template and a child's half tracing, to look at.
