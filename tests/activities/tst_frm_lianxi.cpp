@@ -533,6 +533,8 @@ private Q_SLOTS:
             QVERIFY2(onGrey * 10 >= points * 9, qPrintable(character));
             r.settle();
         }
+        r.window->animation->showAt(r.window->animation->totalMs());
+        QVERIFY(r.window->grab().save(QDir::current().filePath(u"frm_lianxi-real.png"_s)));
     }
 
     // A picture of the grid with its template and a child's half tracing, to look at.
