@@ -1,5 +1,53 @@
+#include "activities/frm_lianxi.h"
+#include "app/fontaliases.h"
+#include "app/formmain.h"
+#include "app/mainframe.h"
+#include "app/programdata.h"
 #include "app/windowregistrations.h"
+#include "core/runstate.h"
 
-void registerPracticeWindow(WindowContext &)
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+void registerPracticeWindow(WindowContext &context)
 {
+    MainFrame &frame = context.frame;
+    RunState &state = context.state;
+    ProgramData &data = context.data;
+    const Services services = context.services;
+    const QString programFolder = context.programFolder;
+    // The parent's stroke check stays as it was set for the rest of the run.
+    auto strokeCheck = std::make_shared<bool>(false);
+
+    frame.setWindow(QString::fromUtf16(MainFrame::kPracticeWindow),
+                    [&frame, &state, &data, services, programFolder,
+                     strokeCheck](QWidget *parent) -> QWidget * {
+                        frm_lianxi::Deps deps;
+                        deps.state = &state;
+                        deps.prompter = services.prompter;
+                        deps.output = &data.output();
+                        deps.store = &data.store;
+                        deps.speaker = &data.speaker;
+                        deps.pinyin = &data.pinyin;
+                        deps.dictionary = &data.dictionary;
+                        deps.tempFolder = &data.tempFolder;
+                        deps.programFolder = programFolder;
+
+                        frm_lianxi::Hooks hooks;
+                        hooks.fontAvailable = &FontAliases::familyIsUsed;
+                        hooks.openSettings = [&frame](int tab) {
+                            const QString settings = QString::fromUtf16(MainFrame::kSettingsWindow);
+                            if (!frame.openWindow(settings + u':' + QString::number(tab)))
+                                frame.openWindow(settings);
+                        };
+                        hooks.verifyParent = [&frame, &state] {
+                            // Without a parent code yet, the parent's switches are open to all.
+                            if (state.parentVerified || !frame.hooks.VerifyParent)
+                                return true;
+                            frame.hooks.VerifyParent();
+                            return state.parentVerified;
+                        };
+                        return new frm_lianxi(deps, std::move(hooks), strokeCheck.get(), parent);
+                    });
 }
