@@ -74,7 +74,6 @@ public:
     static constexpr QStringView kWriting = u"写字中…";
     static constexpr QStringView kScoring = u"打分中…";
     static constexpr QStringView kNoneFound = u"没有找到!";
-    static constexpr QStringView kColourTitle = u"颜色";
     static constexpr QStringView kStrokePrompt = u"按笔画学习";
     static constexpr QStringView kStrokeItemSuffix = u"画的汉字";
     static constexpr int kStrokeItems = 31;
