@@ -44,6 +44,12 @@ QString RhymeTable::Rhyme(int a, int b)
     return numerals(QString::number(a) + QString::number(b) + words);
 }
 
+QString RhymeTable::SpokenRhyme(int a, int b)
+{
+    QString rhyme = Rhyme(a, b);
+    return rhyme.replace(u"得"_s, u" 得"_s);
+}
+
 QString RhymeTable::SpokenText(const QString &cellText)
 {
     // "a×b=c": the chant names the smaller factor first.
@@ -56,7 +62,7 @@ QString RhymeTable::SpokenText(const QString &cellText)
     const int b = cellText.sliced(times + 1, equals - times - 1).toInt(&okB);
     if (!okA || !okB || a < 1 || b < 1 || a > kSize || b > kSize)
         return cellText;
-    return Rhyme(std::min(a, b), std::max(a, b));
+    return SpokenRhyme(std::min(a, b), std::max(a, b));
 }
 
 QList<RhymeTable::Cell> RhymeTable::UpperCells(Kind kind, bool to20)
@@ -99,7 +105,7 @@ QList<RhymeTable::Step> RhymeTable::ReadingOrder(Kind kind, bool to20)
     if (kind == Kind::Multiplication) {
         for (int b = 1; b <= kSize; ++b)
             for (int a = 1; a <= b; ++a)
-                steps.append({false, b - 1, a - 1, a - 1, b - 1, Rhyme(a, b)});
+                steps.append({false, b - 1, a - 1, a - 1, b - 1, SpokenRhyme(a, b)});
         return steps;
     }
     for (int a = 1; a <= kSize; ++a) {

@@ -45,6 +45,9 @@ public:
     // How a first-grade class chants the product: "一一得一", "二五一十", "三五十五",
     // "四五二十", "九九八十一". a ≤ b, both 1 to 9.
     static QString Rhyme(int a, int b);
+    // The rhyme as the speaker is given it: 得 set apart by a space, which is not read, so that
+    // the numeral before it is not taken for a number with a measure word (read "de").
+    static QString SpokenRhyme(int a, int b);
     // What a click on a grid cell speaks: the rhyme of a product cell, the cell text otherwise.
     static QString SpokenText(const QString &cellText);
 };

@@ -292,11 +292,18 @@ private Q_SLOTS:
             u"五九四十五"_s, u"六九五十四"_s, u"七九六十三"_s, u"八九七十二"_s, //
             u"九九八十一"_s,
         };
-        QStringList spoken;
+        QStringList written, spoken;
+        for (int b = 1; b <= 9; ++b)
+            for (int a = 1; a <= b; ++a)
+                written.append(RhymeTable::Rhyme(a, b));
+        QCOMPARE(written, chant);
         for (const auto &step : RhymeTable::ReadingOrder(RhymeTable::Kind::Multiplication, true))
             spoken.append(step.spoken);
-        QCOMPARE(spoken, chant);
+        // The speaker gets 得 apart from the numeral before it, so that it reads dé.
+        QCOMPARE(spoken.first(), u"一一 得一"_s);
+        QCOMPARE(spoken.replaceInStrings(u" "_s, QString()), chant);
         QCOMPARE(RhymeTable::SpokenText(u"5×3=15"_s), u"三五十五"_s);
+        QCOMPARE(RhymeTable::SpokenText(u"3×2=6"_s), u"二三 得六"_s);
         QCOMPARE(RhymeTable::SpokenText(u"2+3=5"_s), u"2+3=5"_s);
     }
 
