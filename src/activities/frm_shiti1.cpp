@@ -169,8 +169,15 @@ frm_ShiTi1::frm_ShiTi1(RunState &state, const PinyinTable &table, SoundStore &st
 
     connect(Command1, &QPushButton::clicked, this, [this] { chooseList(false); });
     connect(Command2, &QPushButton::clicked, this, [this] { chooseList(true); });
-    connect(Option1[0], &QRadioButton::clicked, this, &frm_ShiTi1::choosePinyinPractice);
-    connect(Option1[1], &QRadioButton::clicked, this, &frm_ShiTi1::chooseCharacterPractice);
+    // A click on the mode already chosen changes nothing.
+    connect(Option1[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            choosePinyinPractice();
+    });
+    connect(Option1[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            chooseCharacterPractice();
+    });
 
     // Opening.
     KeepOnTop(this);

@@ -5,6 +5,7 @@
 #include "widgets/windowhelpers.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -340,29 +341,32 @@ QWidget *frm_suanshu::buildPracticePage()
     lab_user1 = label(u"lab_user1"_s, QString(), QRect(416, 8, 170, 26), w);
     lab_user1->setAlignment(Qt::AlignCenter);
     Frame2 = frame(u"Frame2"_s, kOutline, QRect(416, 38, 170, 268), w);
+    auto *kinds = new QButtonGroup(Frame2);
+    auto *ranges = new QButtonGroup(Frame2);
     for (int i = 0; i < 4; ++i) {
         Opt_LianXi[i] = option(u"Opt_LianXi(%1)"_s.arg(i), kKinds[i],
                                QRect(14, 26 + i * 28, 150, 26), Frame2);
-        connect(Opt_LianXi[i], &QRadioButton::clicked, this, [this, i] {
-            m_practiceKind = PracticeSet::Kind(i);
-            Num10_20[1]->setText(PracticeSet::secondRangeCaption(m_practiceKind));
-            MakePracticeSet();
-        });
+        kinds->addButton(Opt_LianXi[i], i);
     }
     Num10_20[0] = option(u"Num10_20(0)"_s, kUpTo10, QRect(14, 148, 150, 26), Frame2);
     Num10_20[1] = option(u"Num10_20(1)"_s, PracticeSet::secondRangeCaption(m_practiceKind),
                          QRect(14, 176, 150, 26), Frame2);
-    // The kinds and the ranges are two groups of their own.
-    Num10_20[0]->setAutoExclusive(false);
-    Num10_20[1]->setAutoExclusive(false);
+    ranges->addButton(Num10_20[0], 0);
+    ranges->addButton(Num10_20[1], 1);
     Opt_LianXi[0]->setChecked(true);
     Num10_20[0]->setChecked(true);
-    for (int i = 0; i < 2; ++i)
-        connect(Num10_20[i], &QRadioButton::clicked, this, [this, i] {
-            Num10_20[i]->setChecked(true);
-            Num10_20[1 - i]->setChecked(false);
+    // A new choice makes a new set; a click on the choice already made changes nothing.
+    connect(kinds, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (!on)
+            return;
+        m_practiceKind = PracticeSet::Kind(id);
+        Num10_20[1]->setText(PracticeSet::secondRangeCaption(m_practiceKind));
+        MakePracticeSet();
+    });
+    connect(ranges, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
             MakePracticeSet();
-        });
+    });
     Command1 = button(u"Command1"_s, kNext, QRect(35, 216, 100, 34), Frame2);
     connect(Command1, &QPushButton::clicked, this, [this] {
         Lab_jifen->clear();
