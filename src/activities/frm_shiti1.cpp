@@ -193,7 +193,6 @@ frm_ShiTi1::frm_ShiTi1(RunState &state, const PinyinTable &table, SoundStore &st
             Image1->setPixmap(picture);
     }
     m_round.setList(m_state.records.newCharacters());
-    Command1->setEnabled(false);
     py_xs[0]->clear();
     zi_xs[0]->clear();
     choosePinyinPractice();

@@ -50,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(w.Label1->text(), u"练一练"_s);
         QCOMPARE(w.lab_user->text(), u"乖宝贝- 试题"_s);
         QVERIFY(w.Option1[0]->isChecked());
-        QVERIFY(!w.Command1->isEnabled() && w.Command2->isEnabled());
+        QVERIFY(w.Command1->isEnabled() && w.Command2->isEnabled());
         QVERIFY(w.zi_xs[0]->isVisible() && !w.py_xs[0]->isVisible());
         QCOMPARE(w.zi_xs[0]->text(), u"好"_s);
         QCOMPARE(w.py_xs[0]->text(), u"hǎo"_s);
@@ -130,6 +130,8 @@ private Q_SLOTS:
         QCOMPARE(q.texts(w.py_xs).mid(1), QStringList({QString(), QString(), QString()}));
         const int slot = w.round().question().slot;
         q.click(w.zi_xs[slot]);
+        QCOMPARE(w.py_xs[0]->text(), u"rén"_s);
+        w.Option1[1]->click(); // already chosen: nothing starts again
         QCOMPARE(w.py_xs[0]->text(), u"rén"_s);
         w.Option1[0]->click(); // pinyin practice goes on at 人
         QCOMPARE(w.zi_xs[0]->text(), u"人"_s);
