@@ -6,6 +6,7 @@
 #include "platform/qtprompter.h"
 #include "platform/quitsignals.h"
 #include "platform/sdlsoundoutput.h"
+#include "platform/seededrandom.h"
 #include "platform/stylesheetskinengine.h"
 #include "platform/systemclock.h"
 #include "platform/tcpconnectivity.h"
@@ -37,8 +38,9 @@ int main(int argc, char *argv[])
     StyleSheetSkinEngine skins;
     DesktopBrowser browser;
     TcpConnectivity network;
-    Services services {&prompter, &clock, &autostart, &instances,
-                       &sound,    &skins, &browser,   &network};
+    SeededRandom random;
+    Services services {&prompter, &clock,   &autostart, &instances, &sound,
+                       &skins,    &browser, &network,   &random};
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

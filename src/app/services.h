@@ -6,6 +6,7 @@ class Clock;
 class Connectivity;
 class InstanceChannel;
 class Prompter;
+class Random;
 class SkinEngine;
 class SoundOutput;
 
@@ -21,4 +22,5 @@ struct Services
     SkinEngine *skins = nullptr;
     Browser *browser = nullptr;
     Connectivity *network = nullptr;
+    Random *random = nullptr;
 };
