@@ -3,12 +3,15 @@
 #include "core/runstate.h"
 #include "platform/desktopbrowser.h"
 #include "platform/localinstancechannel.h"
+#include "platform/procprocesstable.h"
 #include "platform/qtprompter.h"
 #include "platform/sdlsoundoutput.h"
 #include "platform/stylesheetskinengine.h"
 #include "platform/systemclock.h"
 #include "platform/tcpconnectivity.h"
+#include "platform/x11keyboardfilter.h"
 #include "platform/xdgautostart.h"
+#include "platform/xdgmachinestore.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -36,8 +39,11 @@ int main(int argc, char *argv[])
     StyleSheetSkinEngine skins;
     DesktopBrowser browser;
     TcpConnectivity network;
-    Services services {&prompter, &clock, &autostart, &instances,
-                       &sound,    &skins, &browser,   &network};
+    ProcProcessTable processes;
+    X11KeyboardFilter keyboard;
+    XdgMachineStore machine(RunState::programTitle());
+    Services services {&prompter, &clock,   &autostart, &instances, &sound,  &skins,
+                       &browser,  &network, &processes, &keyboard,  &machine};
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

@@ -5,6 +5,9 @@ class Browser;
 class Clock;
 class Connectivity;
 class InstanceChannel;
+class KeyboardFilter;
+class MachineStore;
+class ProcessTable;
 class Prompter;
 class SkinEngine;
 class SoundOutput;
@@ -21,4 +24,7 @@ struct Services
     SkinEngine *skins = nullptr;
     Browser *browser = nullptr;
     Connectivity *network = nullptr;
+    ProcessTable *processes = nullptr;
+    KeyboardFilter *keyboard = nullptr;
+    MachineStore *machine = nullptr;
 };
