@@ -18,6 +18,7 @@ public:
         QString text;
         QString title;
         Icon icon = Icon::None;
+        QString initial; // what an input box started with
     };
 
     QList<Box> boxes;
@@ -34,10 +35,10 @@ public:
         record({u"ask"_s, text, title, Icon::Question});
         return answers.isEmpty() ? false : answers.takeFirst();
     }
-    std::optional<QString> input(const QString &text, const QString &title, const QString &,
-                                 bool) override
+    std::optional<QString> input(const QString &text, const QString &title,
+                                 const QString &initial, bool) override
     {
-        record({u"input"_s, text, title, Icon::None});
+        record({u"input"_s, text, title, Icon::None, initial});
         return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
     }
 
