@@ -45,6 +45,7 @@ std::optional<ProcProcessTable::Status> ProcProcessTable::statusOf(qint64 pid) c
     Status status;
     status.parent = fields.at(1).toLongLong();
     status.startTime = fields.at(19).toULongLong();
+    status.ended = fields.at(0) == "Z" || fields.at(0) == "X";
 
     // Both the real and the effective owner must be this user for the process to count as his.
     const QByteArray text = readSmall(dir + u"/status"_s);
@@ -101,8 +102,9 @@ QList<ProcessTable::Process> ProcProcessTable::list()
         if (!ok)
             continue;
         if (const auto status = statusOf(pid)) {
-            found.append({pid, *status});
             parents.insert(pid, status->parent);
+            if (!status->ended)
+                found.append({pid, *status});
         }
     }
 
@@ -113,13 +115,15 @@ QList<ProcessTable::Process> ProcProcessTable::list()
         m_ancestors.insert(up);
 
     QList<Process> processes;
-    m_startTimes.clear();
+    m_endable.clear();
     for (const auto &[pid, status] : found) {
         const QString name = nameOf(pid);
         if (name.isEmpty())
             continue;
-        processes.append({pid, name, mayEnd(pid, status, parents)});
-        m_startTimes.insert(pid, status.startTime);
+        const bool endable = mayEnd(pid, status, parents);
+        processes.append({pid, name, endable});
+        if (endable)
+            m_endable.insert(pid, status.startTime);
     }
     return processes;
 }
@@ -131,8 +135,8 @@ bool ProcProcessTable::terminate(const Process &process)
         return false;
     // The pid must still name the process that was listed, owned by this user.
     const auto status = statusOf(process.pid);
-    if (!status || status->uid != m_uid || !m_startTimes.contains(process.pid)
-        || m_startTimes.value(process.pid) != status->startTime)
+    if (!status || status->ended || status->uid != m_uid || !m_endable.contains(process.pid)
+        || m_endable.value(process.pid) != status->startTime)
         return false;
     if (m_uid == 0 && !m_confinement)
         return false;

@@ -33,6 +33,7 @@ private:
         qint64 parent = 0;
         uid_t uid = 0;
         quint64 startTime = 0;
+        bool ended = false; // a zombie: gone, only not yet reaped
     };
     std::optional<Status> statusOf(qint64 pid) const;
     bool mayEnd(qint64 pid, const Status &status, const QHash<qint64, qint64> &parents) const;
@@ -42,5 +43,7 @@ private:
     uid_t m_uid;
     std::optional<qint64> m_confinement;
     QSet<qint64> m_ancestors;
-    QHash<qint64, quint64> m_startTimes; // from the last listing: a reused pid is never ended
+    // The processes the last listing found endable, with their start times: a pid that was not
+    // endable then, or was reused since, is never ended.
+    QHash<qint64, quint64> m_endable;
 };
