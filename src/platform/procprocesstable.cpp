@@ -5,18 +5,33 @@
 #include <QFileInfo>
 #include <QHash>
 #include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Plain system calls: the guard lists every process twice a second, and QFile's machinery
+// costs several times the reading itself.
 QByteArray readSmall(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return file.read(8192);
+    QByteArray bytes(4096, Qt::Uninitialized);
+    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    bytes.truncate(got > 0 ? got : 0);
+    return bytes;
+}
+
+QString linkTarget(const QString &path)
+{
+    char buffer[4096];
+    const ssize_t got = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return got > 0 ? QFile::decodeName(QByteArray(buffer, got)) : QString();
 }
 
 } // namespace
@@ -65,10 +80,10 @@ std::optional<ProcProcessTable::Status> ProcProcessTable::statusOf(qint64 pid) c
 QString ProcProcessTable::nameOf(qint64 pid) const
 {
     const QString dir = m_proc + u'/' + QString::number(pid);
-    QString target = QFile::symLinkTarget(dir + u"/exe"_s);
+    QString target = linkTarget(dir + u"/exe"_s);
     if (target.endsWith(u" (deleted)"_s))
         target.chop(10);
-    QString name = QFileInfo(target).fileName();
+    QString name = target.mid(target.lastIndexOf(u'/') + 1);
     if (name.isEmpty())
         name = QString::fromLocal8Bit(readSmall(dir + u"/comm"_s)).trimmed();
     return name.toUpper();
@@ -95,12 +110,17 @@ QList<ProcessTable::Process> ProcProcessTable::list()
 {
     QList<std::pair<qint64, Status>> found;
     QHash<qint64, qint64> parents;
-    const QStringList entries = QDir(m_proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (!ok)
-            continue;
+    QList<qint64> pids;
+    if (DIR *dir = ::opendir(QFile::encodeName(m_proc).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            bool ok = false;
+            const qint64 pid = QByteArrayView(entry->d_name).toLongLong(&ok);
+            if (ok)
+                pids.append(pid);
+        }
+        ::closedir(dir);
+    }
+    for (const qint64 pid : std::as_const(pids)) {
         if (const auto status = statusOf(pid)) {
             parents.insert(pid, status->parent);
             if (!status->ended)

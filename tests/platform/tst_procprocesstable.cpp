@@ -2,6 +2,7 @@
 #include "platform/procprocesstable.h"
 
 #include <QTest>
+#include <ctime>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +75,20 @@ private Q_SLOTS:
         QVERIFY(!table.terminate({late, u"SLEEP"_s, true}));
         QVERIFY(!table.terminate({late, u"SLEEP"_s, false}));
         QVERIFY(ChildShell::running(late));
+    }
+
+    // One listing per guard tick: it must leave the tick's 500 ms nearly whole. Measured in
+    // processor time, since a loaded machine stretches the wall clock.
+    void listingIsCheap()
+    {
+        ProcProcessTable table;
+        const std::clock_t begin = std::clock();
+        qsizetype count = 0;
+        for (int i = 0; i < 10; ++i)
+            count = table.list().size();
+        const double ms = double(std::clock() - begin) * 1000.0 / CLOCKS_PER_SEC / 10;
+        qInfo("%lld processes listed in %.2f ms of processor time", qlonglong(count), ms);
+        QVERIFY(ms < 20);
     }
 
     void rootWithoutConfinementEndsNothing()
