@@ -56,6 +56,9 @@ public:
     // The M_lock action: close the lock, or offer the unlock.
     void M_lock_Click();
     void VerifyParent();
+    // The unlock prompt; also for the full-screen desk's exit picture Img_OUT, which goes on
+    // only when the lock is open afterwards (exitAllowed).
+    void AskUnlock();
 
     // The mouse pickup: the capture, Text1 with Timer11, Check_QUCI and the popup frm_show.
     MousePickup *pickup() const { return m_pickup; }
@@ -112,7 +115,6 @@ private:
     void LockDesktop();
     bool LockAtStartOff();
     void UnlockWithoutCode();
-    void AskUnlock();
     void AddTrayIcon();
     void RemoveTrayIcon();
     void StartPickupCapture(int intervalMs);
