@@ -408,6 +408,7 @@ void formmain::closeEvent(QCloseEvent *event)
 void formmain::Shutdown()
 {
     Timer8.stop();
+    guarded([this] { m_lock->removeFilter(); });
     guarded([this] { ReleasePickupCapture(); });
     guarded([this] { CloseDatabase(); });
     guarded([this] { RemoveTrayIcon(); });

@@ -28,11 +28,11 @@ public:
 
     void message(const QString &text, const QString &title, Icon icon) override
     {
-        record({u"message"_s, text, title, icon});
+        record({u"message"_s, text, title, icon, QString()});
     }
     bool ask(const QString &text, const QString &title) override
     {
-        record({u"ask"_s, text, title, Icon::Question});
+        record({u"ask"_s, text, title, Icon::Question, QString()});
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     std::optional<QString> input(const QString &text, const QString &title,
