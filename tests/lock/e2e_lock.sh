@@ -13,7 +13,6 @@ cleanup() {
   for p in $pid $holder; do
     if kill -0 "$p" 2>/dev/null; then kill "$p"; wait "$p" 2>/dev/null || true; fi
   done
-  pkill -KILL -P "$$" -x mirokagame 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -45,7 +44,7 @@ wait_window() {
 
 # The holder starts the game when told to, then waits for it.
 mkfifo "$tmp/go"
-sh -c 'read x < "$1"; "$2" 60 & wait' holder "$tmp/go" "$tmp/mirokagame" &
+sh -c 'read x < "$1"; "$2" 20 & wait' holder "$tmp/go" "$tmp/mirokagame" &
 holder=$!
 export MIROKA_GUARD_ROOT=$holder
 
