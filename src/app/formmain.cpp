@@ -10,6 +10,8 @@
 #include "app/windowregistrations.h"
 #include "core/runstate.h"
 #include "language/frm_cidian.h"
+#include "lock/lockprompts.h"
+#include "lock/parentallock.h"
 #include "pickup/mousepickup.h"
 #include "platform/instancechannel.h"
 #include "platform/logging.h"
@@ -23,14 +25,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <source_location>
 
@@ -67,6 +72,12 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     setFixedSize(kWindowSize);
 
     m_data = std::make_unique<ProgramData>(m_state, m_programFolder, m_services.sound);
+    // The program's own executables always run while the lock is closed.
+    const QString ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper();
+    m_lock = std::make_unique<ParentalLock>(
+        m_programFolder,
+        ParentalLock::Platform {m_services.processes, m_services.keyboard, m_services.machine},
+        QStringList {ownName, u"MIROKA-WEB"_s});
     auto *central = new QWidget(this);
     LearningArea::Deps deps;
     deps.state = &m_state;
@@ -100,6 +111,8 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     m_frame->hooks.LessonsSaved
         = [this](const QStringList &titles) { learningArea->RebuildLessonList(titles); };
     m_frame->hooks.SpeakText = [this](const QString &text) { m_data->speaker.SpeakText(text); };
+    m_frame->hooks.VerifyParent = [this] { VerifyParent(); };
+    m_frame->hooks.LockAction = [this] { M_lock_Click(); };
     m_frame->hooks.SetPickupInterval = [this](int ms) { m_pickup->SetPickupInterval(ms); };
     // The frame toggles the popup switch from M_show itself; the pickup keeps its caption.
     m_pickup->attachMenuItems(m_frame->tray()->F03, m_frame->menu()->M_show, false);
@@ -193,9 +206,10 @@ bool formmain::stopWhenShuttingDown()
 // 4. The lock files and the closed lock with its program guard.
 bool formmain::closeLockAtStart()
 {
-    LoadLockFiles();
+    guarded([this] { LoadLockFiles(); });
     m_frame->tray()->M_lock->setText(u"解锁"_s);
     m_frame->tray()->f01->setText(u"隐藏"_s);
+    learningArea->MyBut_exit->setText(QString::fromUtf16(MainFrame::kUnlockText));
     LockDesktop();
     return true;
 }
@@ -394,6 +408,7 @@ void formmain::closeEvent(QCloseEvent *event)
 void formmain::Shutdown()
 {
     Timer8.stop();
+    guarded([this] { m_lock->removeFilter(); });
     guarded([this] { ReleasePickupCapture(); });
     guarded([this] { CloseDatabase(); });
     guarded([this] { RemoveTrayIcon(); });
@@ -420,27 +435,74 @@ void formmain::CloseAllWindows()
 
 // --- Hooks of the subsystems still to come -----------------------------------------------
 
-// The lock: until it exists the lock is open at start, so the program can be closed.
+// The lock.
 void formmain::LoadLockFiles()
 {
+    m_lock->LoadLockFiles();
 }
+
+// Closes the lock: the allowed list, the keyboard filter and the guard timer. Where the desktop
+// allows no keyboard filter (Wayland) the lock is closed all the same.
 void formmain::LockDesktop()
 {
+    m_lock->closeLock([this] {
+        if (!m_state.fullScreen)
+            guarded([this] { ToggleShown(); });
+    });
+    Timer8.setInterval(500);
+    Timer8.start();
     m_state.exitAllowed = false;
 }
+
 bool formmain::LockAtStartOff()
 {
-    return true;
+    return m_lock->parent.lockForbidden;
 }
+
+void formmain::setLockCaptions(bool closed)
+{
+    m_frame->tray()->M_lock->setText(closed ? u"解锁"_s : u"加锁"_s);
+    m_frame->menu()->M_yincang->setText(closed ? QString::fromUtf16(MainMenu::kHide) : u"隐藏"_s);
+    learningArea->MyBut_exit->setText(closed ? QString::fromUtf16(MainFrame::kUnlockText)
+                                             : QString::fromUtf16(MainFrame::kExitText));
+}
+
 void formmain::UnlockWithoutCode()
 {
     m_state.exitAllowed = true;
+    m_lock->removeFilter();
     Timer8.stop();
-    m_frame->tray()->M_lock->setText(u"加锁"_s);
-    m_frame->menu()->M_yincang->setText(u"隐藏"_s);
+    setLockCaptions(false);
 }
+
 void formmain::AskUnlock()
 {
+    if (!m_services.prompter)
+        return;
+    const auto outcome = LockPrompts::AskUnlockCode(m_lock->code, *m_services.prompter, [this] {
+        m_state.exitAllowed = true;
+        m_lock->removeFilter();
+    });
+    if (outcome != LockPrompts::Unlock::Opened)
+        return;
+    Timer8.stop();
+    setLockCaptions(false);
+}
+
+void formmain::M_lock_Click()
+{
+    if (m_frame->tray()->M_lock->text() == u"加锁") {
+        LockDesktop();
+        setLockCaptions(true);
+        return;
+    }
+    AskUnlock();
+}
+
+void formmain::VerifyParent()
+{
+    if (m_services.prompter && LockPrompts::VerifyParentCode(m_lock->code, *m_services.prompter))
+        m_state.parentVerified = true;
 }
 
 // The tray icon and hiding.
@@ -577,8 +639,27 @@ void formmain::ClearCharacterDetails()
 void formmain::EnterFullScreen()
 {
 }
+// One pass of the program guard. A tick that comes while the notice of the last pass is still
+// being spoken waits for the next one.
 void formmain::Timer8Tick()
 {
+    if (m_scanning)
+        return;
+    m_scanning = true;
+    const auto done = qScopeGuard([this] { m_scanning = false; });
+    const auto ended = m_lock->ScanProcesses();
+    for (const auto &program : ended) {
+        if (m_state.fullScreen)
+            continue;
+        if (QLineEdit *line = m_pickup->text1())
+            line->setText(u"请解锁后才能打开-"_s + program.name);
+        if (!program.firstTime)
+            continue;
+        m_data->speaker.SpeakText(u"请解锁"_s);
+        m_pickup->Timer11.start();
+        if (m_frame->windowsHidden())
+            ToggleShown();
+    }
 }
 void formmain::AttachSkin()
 {

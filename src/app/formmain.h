@@ -11,6 +11,7 @@
 class LearningArea;
 class MousePickup;
 class MainFrame;
+class ParentalLock;
 class ProgramData;
 class QFrame;
 class QLabel;
@@ -49,6 +50,16 @@ public:
 
     // The menus, the tray icon, the skin and the pages around the learning area.
     MainFrame *frame() const { return m_frame; }
+
+    // The parental lock: the code, the parent file, the guard's lists (the parent tab works on
+    // the same object).
+    ParentalLock &lock() { return *m_lock; }
+    // The M_lock action: close the lock, or offer the unlock.
+    void M_lock_Click();
+    void VerifyParent();
+    // The unlock prompt; also for the full-screen desk's exit picture Img_OUT, which goes on
+    // only when the lock is open afterwards (exitAllowed).
+    void AskUnlock();
 
     // The mouse pickup: the capture, Text1 with Timer11, Check_QUCI and the popup frm_show.
     MousePickup *pickup() const { return m_pickup; }
@@ -101,10 +112,10 @@ private:
 
     // Hooks for the subsystems still to come: each does nothing until its subsystem fills it.
     void LoadLockFiles();
+    void setLockCaptions(bool closed);
     void LockDesktop();
     bool LockAtStartOff();
     void UnlockWithoutCode();
-    void AskUnlock();
     void AddTrayIcon();
     void RemoveTrayIcon();
     void StartPickupCapture(int intervalMs);
@@ -134,6 +145,8 @@ private:
     RunState &m_state;
     Services m_services;
     std::unique_ptr<ProgramData> m_data;
+    std::unique_ptr<ParentalLock> m_lock;
+    bool m_scanning = false;
     MousePickup *m_pickup = nullptr;
     MainFrame *m_frame = nullptr;
     QString m_programFolder;

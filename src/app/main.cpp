@@ -3,6 +3,7 @@
 #include "core/runstate.h"
 #include "platform/desktopbrowser.h"
 #include "platform/localinstancechannel.h"
+#include "platform/procprocesstable.h"
 #include "platform/qtprompter.h"
 #include "platform/quitsignals.h"
 #include "platform/sdlsoundoutput.h"
@@ -10,7 +11,9 @@
 #include "platform/stylesheetskinengine.h"
 #include "platform/systemclock.h"
 #include "platform/tcpconnectivity.h"
+#include "platform/x11keyboardfilter.h"
 #include "platform/xdgautostart.h"
+#include "platform/xdgmachinestore.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -39,8 +42,22 @@ int main(int argc, char *argv[])
     DesktopBrowser browser;
     TcpConnectivity network;
     SeededRandom random;
-    Services services {&prompter, &clock,   &autostart, &instances, &sound,
-                       &skins,    &browser, &network,   &random};
+    ProcProcessTable processes;
+    X11KeyboardFilter keyboard;
+    XdgMachineStore machine(RunState::programTitle());
+    Services services;
+    services.prompter = &prompter;
+    services.clock = &clock;
+    services.autostart = &autostart;
+    services.instances = &instances;
+    services.sound = &sound;
+    services.skins = &skins;
+    services.browser = &browser;
+    services.network = &network;
+    services.random = &random;
+    services.processes = &processes;
+    services.keyboard = &keyboard;
+    services.machine = &machine;
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

@@ -5,6 +5,9 @@ class Browser;
 class Clock;
 class Connectivity;
 class InstanceChannel;
+class KeyboardFilter;
+class MachineStore;
+class ProcessTable;
 class Prompter;
 class Random;
 class SkinEngine;
@@ -23,4 +26,8 @@ struct Services
     Browser *browser = nullptr;
     Connectivity *network = nullptr;
     Random *random = nullptr;
+
+    ProcessTable *processes = nullptr;
+    KeyboardFilter *keyboard = nullptr;
+    MachineStore *machine = nullptr;
 };

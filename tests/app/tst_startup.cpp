@@ -259,13 +259,15 @@ private Q_SLOTS:
         QTRY_VERIFY(!startup.loginWindow());
         QCOMPARE(m_autostart.writes, 0); // the settings file exists
 
-        // The load ran to its end: settings applied, clock off, skin timer on, lock open.
+        // The load ran to its end: settings applied, clock off, skin timer on, and the lock
+        // closed as at every start, with the guard running.
         QVERIFY(m_state.femaleVoice);
         QCOMPARE(m_state.settings.skinFile, u"x.she"_s);
         QVERIFY(!main->Timer3.isActive());
         QVERIFY(main->Timer10.isActive());
         QVERIFY(!m_state.starting);
-        QVERIFY(m_state.exitAllowed);
+        QVERIFY(!m_state.exitAllowed);
+        QVERIFY(main->Timer8.isActive());
         QCOMPARE(m_channel.sent,
                  (QList<QPair<QString, QString>> {{u"Miroka|formmain"_s, u"TOend"_s}}));
         QCOMPARE(m_channel.servedTopic, u"Miroka|formmain"_s);

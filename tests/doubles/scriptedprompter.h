@@ -18,6 +18,7 @@ public:
         QString text;
         QString title;
         Icon icon = Icon::None;
+        QString initial; // what an input box started with
     };
 
     QList<Box> boxes;
@@ -32,17 +33,17 @@ public:
 
     void message(const QString &text, const QString &title, Icon icon) override
     {
-        record({u"message"_s, text, title, icon});
+        record({u"message"_s, text, title, icon, QString()});
     }
     bool ask(const QString &text, const QString &title) override
     {
-        record({u"ask"_s, text, title, Icon::Question});
+        record({u"ask"_s, text, title, Icon::Question, QString()});
         return answers.isEmpty() ? false : answers.takeFirst();
     }
-    std::optional<QString> input(const QString &text, const QString &title, const QString &,
-                                 bool) override
+    std::optional<QString> input(const QString &text, const QString &title,
+                                 const QString &initial, bool) override
     {
-        record({u"input"_s, text, title, Icon::None});
+        record({u"input"_s, text, title, Icon::None, initial});
         return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
     }
 
