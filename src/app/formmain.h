@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <memory>
 
+class ClockService;
 class LearningArea;
 class MousePickup;
 class MainFrame;
@@ -53,6 +54,9 @@ public:
     MousePickup *pickup() const { return m_pickup; }
     // The rest interval of the held capture, in ms (the full-screen desk and the skin timer).
     void SetPickupInterval(int intervalMs);
+
+    // The timed events, the time announcement and the shutdown they may start.
+    ClockService *clockService() const { return m_clock.get(); }
 
     // The learning area and its labels.
     LearningArea *learningArea = nullptr; // the same widget as Picture0
@@ -133,6 +137,7 @@ private:
     RunState &m_state;
     Services m_services;
     std::unique_ptr<ProgramData> m_data;
+    std::unique_ptr<ClockService> m_clock;
     MousePickup *m_pickup = nullptr;
     MainFrame *m_frame = nullptr;
     QString m_programFolder;

@@ -3,10 +3,13 @@
 #include "core/runstate.h"
 #include "platform/desktopbrowser.h"
 #include "platform/localinstancechannel.h"
+#include "platform/linuxclocksetter.h"
+#include "platform/qthttpclient.h"
 #include "platform/qtprompter.h"
 #include "platform/sdlsoundoutput.h"
 #include "platform/stylesheetskinengine.h"
 #include "platform/systemclock.h"
+#include "platform/systemshutdown.h"
 #include "platform/tcpconnectivity.h"
 #include "platform/xdgautostart.h"
 
@@ -36,8 +39,14 @@ int main(int argc, char *argv[])
     StyleSheetSkinEngine skins;
     DesktopBrowser browser;
     TcpConnectivity network;
+    SystemShutdown shutdown;
+    LinuxClockSetter clockSetter;
+    QtHttpClient http;
     Services services {&prompter, &clock, &autostart, &instances,
                        &sound,    &skins, &browser,   &network};
+    services.shutdown = &shutdown;
+    services.clockSetter = &clockSetter;
+    services.http = &http;
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -443,4 +444,13 @@ void MainFrame::OpenMap()
         ShowDialog(window);
     else
         browserWindowClosed(); // the page went to the default browser: come back by the restart
+}
+
+void MainFrame::OpenTimedPage(const QString &address, const QString &caption)
+{
+    if (web1 *window = makeBrowserWindow(QUrl::fromUserInput(address), caption)) {
+        window->setGeometry(QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
+                                                          : window->geometry());
+        ShowDialog(window);
+    }
 }

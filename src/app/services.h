@@ -4,10 +4,13 @@ class Autostart;
 class Browser;
 class Clock;
 class Connectivity;
+class HttpClient;
 class InstanceChannel;
 class Prompter;
 class SkinEngine;
+class Shutdown;
 class SoundOutput;
+class SystemClockSetter;
 
 // The platform seams, created once in main (or by a test) and handed down with the run state.
 // Later subsystems add their seams here; a null seam means the program has none of that kind.
@@ -21,4 +24,7 @@ struct Services
     SkinEngine *skins = nullptr;
     Browser *browser = nullptr;
     Connectivity *network = nullptr;
+    Shutdown *shutdown = nullptr;
+    SystemClockSetter *clockSetter = nullptr;
+    HttpClient *http = nullptr;
 };
