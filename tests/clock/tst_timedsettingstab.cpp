@@ -1,8 +1,11 @@
 #include "clock/timedevents.h"
 #include "clock/timedsettingstab.h"
 #include "doubles/fakeclock.h"
+#include "doubles/fakeclocksetter.h"
 #include "doubles/fakesoundoutput.h"
 #include "doubles/scriptedprompter.h"
+#include "platform/qthttpclient.h"
+#include "platform/tcpconnectivity.h"
 #include "settings/settingsrecord.h"
 #include "text/gbk.h"
 
@@ -16,6 +19,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,7 +41,9 @@ private:
         QList<bool> switched;
         QStringList spoken;
 
-        std::unique_ptr<TimedSettingsTab> make()
+        std::unique_ptr<TimedSettingsTab> make(Connectivity *network = nullptr,
+                                               HttpClient *http = nullptr,
+                                               SystemClockSetter *setter = nullptr)
         {
             TimedSettingsTab::Deps deps;
             deps.settings = &settings;
@@ -45,7 +52,7 @@ private:
             deps.clock = &clock;
             deps.prompter = &prompter;
             deps.sound = &sound;
-            deps.network.clock = &clock;
+            deps.network = {network, http, setter, &clock, 2000};
             deps.timeFunctionsSwitched = [this](bool off) { switched.append(off); };
             deps.speakText = [this](const QString &t) { spoken.append(t); };
             deps.chooseFile = [](const QString &) { return std::optional<QString>(); };
@@ -60,6 +67,43 @@ private:
     }
 
 private Q_SLOTS:
+    // "校时" against a web server on the loopback address: the west zone's index 13 goes back
+    // to 12, the result line and the success message show the time that was set.
+    void checksTheTimeAgainstALocalServer()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, this, [&server] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (!socket->peek(4096).contains("\r\n\r\n"))
+                        return;
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\ndate: Mon, 12 Dec 2011 15:24:58 GMT\r\n"
+                                  "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        Fixture f;
+        TcpConnectivity network(2000);
+        QtHttpClient http;
+        FakeClockSetter setter;
+        auto tab = f.make(&network, &http, &setter);
+        tab->Combo1->setEditText(u"127.0.0.1:%1"_s.arg(server.serverPort()));
+        tab->Combo3->setCurrentIndex(1);
+        tab->Combo2->setCurrentIndex(13);
+        tab->Command3->click();
+        QCOMPARE(tab->Combo2->currentText(), u"12"_s);
+        QCOMPARE(setter.set.size(), 1);
+        QCOMPARE(setter.set[0], QDateTime(QDate(2011, 12, 12), QTime(3, 24, 58)));
+        QCOMPARE(tab->Label8->text(), u"现在时间： 3:24:58延时：0秒 网络时间： 15:24:58"_s);
+        QCOMPARE(tab->Label15->text(), u"今天是:2011-12-12"_s);
+        QCOMPARE(f.prompter.texts(), QStringList({u"校时成功！现在时间： 3:24:58"_s}));
+        QCOMPARE(f.prompter.boxes[0].title, u"网络校时"_s);
+        QVERIFY(tab->Command3->isEnabled());
+    }
+
     void opensWithTodayAndTheNextMinute()
     {
         Fixture f;
