@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end on a virtual screen with real sound: a one-time reminder written into the user's
 # events file for the next minute slides in at the bottom right with the alarm sound (heard on
-# SDL's disk output), leaves the events file, and on Escape slides away and stops the alarm.
+# SDL's disk output); on Escape it slides away, the alarm stops and the event leaves the file.
 # Run under xvfb-run (see CMakeLists.txt).  e2e_reminder.sh PROGRAM_FOLDER [SCREENSHOT]
 set -euo pipefail
 built=$1
@@ -65,7 +65,6 @@ echo "reminder at $X,$Y size ${WIDTH}x$HEIGHT: $(xdotool getwindowname "$reminde
 [ $((Y + HEIGHT)) -le 1024 ] && [ $((Y + HEIGHT)) -ge $((1024 - 40)) ] || fail "not at the bottom of the screen"
 [ $((X + WIDTH)) -ge $((1280 - 40)) ] || fail "not at the right of the screen"
 [ -n "$shot" ] && import -window root "$shot"
-grep -q '该起床了' <(iconv -f gbk -t utf-8 "$folder/Time.dat") && fail "the event is still in the events file"
 tail -c 176400 "$tmp/audio.raw" > "$tmp/during.raw"   # the last second
 
 xdotool key --window "$reminder" Escape
@@ -77,6 +76,9 @@ xdotool search --onlyvisible --name '^定时提醒：' >/dev/null 2>&1 && fail "
 sleep 1
 tail -c 88200 "$tmp/audio.raw" > "$tmp/after.raw"   # the last half second
 kill -0 "$pid" || fail "the program ended"
+# The check that fired it goes on once the reminder has closed: the event leaves the file.
+grep -q '该起床了' <(iconv -f gbk -t utf-8 "$folder/Time.dat") && fail "the event is still in the events file"
+grep -q '^D#3:0:00#x#0' "$folder/Time.dat" || fail "the daily event was lost"
 
 python3 - "$tmp/during.raw" "$tmp/after.raw" <<'PY'
 import array, math, sys
