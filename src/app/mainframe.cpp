@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QScreen>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -448,9 +447,6 @@ void MainFrame::OpenMap()
 
 void MainFrame::OpenTimedPage(const QString &address, const QString &caption)
 {
-    if (web1 *window = makeBrowserWindow(QUrl::fromUserInput(address), caption)) {
-        window->setGeometry(QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
-                                                          : window->geometry());
+    if (web1 *window = makeBrowserWindow(QUrl::fromUserInput(address), caption))
         ShowDialog(window);
-    }
 }
