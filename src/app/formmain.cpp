@@ -138,6 +138,9 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
                 [this] { m_clock->CancelShutdown(); });
     }
     Timer3.setInterval(1000);
+    // Events and announcements happen in the first second of their minute: a coarse timer may
+    // drift past a whole second, a precise one ticks in every second.
+    Timer3.setTimerType(Qt::PreciseTimer);
     connect(&Timer3, &QTimer::timeout, this, [this] { guarded([this] { Timer3Tick(); }); });
     Timer6.setSingleShot(true);
     connect(&Timer6, &QTimer::timeout, this, [this] { close(); });
