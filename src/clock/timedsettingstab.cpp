@@ -71,13 +71,12 @@ TimedSettingsTab::TimedSettingsTab(Deps deps, QWidget *parent)
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
-    grid->addWidget(Frame10, 0, 0, 2, 1);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(Frame10, 0, 0, 3, 1);
     grid->addWidget(Frame9, 0, 1, 2, 1);
-    auto *right = new QVBoxLayout;
-    right->addWidget(Frame2);
-    right->addWidget(Ck_didi);
-    grid->addLayout(right, 0, 2);
-    grid->addWidget(Frame3, 1, 2);
+    grid->addWidget(Ck_didi, 2, 1);
+    grid->addWidget(Frame2, 0, 2);
+    grid->addWidget(Frame3, 1, 2, 2, 1);
     grid->setColumnStretch(1, 1);
 
     m_blink.setInterval(100);
@@ -91,7 +90,7 @@ void TimedSettingsTab::buildEventFrame()
 {
     Frame10 = named(new QGroupBox(u"设置"_s, this), u"Frame10"_s);
     auto *g = new QGridLayout(Frame10);
-    g->setVerticalSpacing(3);
+    g->setVerticalSpacing(2);
 
     Text1 = named(new QLineEdit(Frame10), u"Text1"_s);
     Command7 = named(new QPushButton(u"浏览"_s, Frame10), u"Command7"_s);
@@ -217,7 +216,7 @@ void TimedSettingsTab::buildAnnouncementFrame()
 {
     Frame2 = named(new QGroupBox(u"报时"_s, this), u"Frame2"_s);
     auto *g = new QGridLayout(Frame2);
-    g->setVerticalSpacing(3);
+    g->setVerticalSpacing(1);
     Check_RiQi = named(new QCheckBox(u"年月日"_s, Frame2), u"Check_RiQi"_s);
     Check_XingQi = named(new QCheckBox(u"星期"_s, Frame2), u"Check_XingQi"_s);
     Option1.append(named(new QRadioButton(u"整点报时"_s, Frame2), u"Option1(0)"_s));
@@ -228,9 +227,11 @@ void TimedSettingsTab::buildAnnouncementFrame()
     g->addWidget(Check_XingQi, 0, 1);
     g->addWidget(Option1[0], 1, 0);
     g->addWidget(Option1[1], 1, 1);
-    g->addWidget(label(u"预报语句：", Frame2), 2, 0, 1, 2);
-    g->addWidget(Text_baoshi_str, 3, 0, 1, 2);
-    g->addWidget(Command2, 4, 1);
+    g->addWidget(Command2, 0, 2, 2, 1);
+    auto *greeting = new QHBoxLayout;
+    greeting->addWidget(label(u"预报语句：", Frame2));
+    greeting->addWidget(Text_baoshi_str, 1);
+    g->addLayout(greeting, 2, 0, 1, 3);
     Ck_didi = named(new QCheckBox(u"报时滴滴声"_s, this), u"Ck_didi"_s);
 
     connect(Check_RiQi, &QCheckBox::clicked, this, &TimedSettingsTab::settingsEdited);
@@ -246,7 +247,7 @@ void TimedSettingsTab::buildNetworkFrame()
 {
     Frame3 = named(new QGroupBox(u"网络校时"_s, this), u"Frame3"_s);
     auto *g = new QGridLayout(Frame3);
-    g->setVerticalSpacing(3);
+    g->setVerticalSpacing(1);
     Combo3 = named(new QComboBox(Frame3), u"Combo3"_s);
     Combo2 = named(new QComboBox(Frame3), u"Combo2"_s);
     Combo1 = named(new QComboBox(Frame3), u"Combo1"_s);
@@ -267,8 +268,11 @@ void TimedSettingsTab::buildNetworkFrame()
     g->addWidget(named(label(u"网址：", Frame3), u"Label6"_s), 1, 0);
     g->addWidget(Combo1, 1, 1);
     g->addWidget(Label8, 2, 0, 1, 2);
-    g->addWidget(Label15, 3, 0, 1, 2);
-    g->addWidget(Check_ShiJian, 4, 0, 1, 2);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Label15);
+    bottom->addStretch();
+    bottom->addWidget(Check_ShiJian);
+    g->addLayout(bottom, 3, 0, 1, 2);
 
     connect(Command3, &QPushButton::clicked, this, &TimedSettingsTab::Command3_Click);
     connect(Check_ShiJian, &QCheckBox::clicked, this, &TimedSettingsTab::Check_ShiJian_Click);

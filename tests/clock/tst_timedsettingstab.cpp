@@ -124,7 +124,11 @@ private Q_SLOTS:
         QVERIFY(tab->Check_XingQi->isChecked());
         QVERIFY(tab->Option1[0]->isChecked());
         QVERIFY(!tab->Frame11->isEnabled());
-        tab->resize(800, 260);
+        // It fits the settings window's tab page (the window is about 804 × 329 in all).
+        QVERIFY2(tab->minimumSizeHint().height() <= 280,
+                 qPrintable(QString::number(tab->minimumSizeHint().height())));
+        QVERIFY(tab->minimumSizeHint().width() <= 800);
+        tab->resize(800, 280);
         QVERIFY(
             tab->grab().save(QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"../tab2.png"_s)));
     }
