@@ -8,6 +8,8 @@
 #include "app/startup.h"
 #include "app/trayicon.h"
 #include "app/windowregistrations.h"
+#include "clock/clockservice.h"
+#include "clock/d_bao_shi.h"
 #include "core/runstate.h"
 #include "language/frm_cidian.h"
 #include "lock/lockprompts.h"
@@ -31,11 +33,14 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
+
+#include <QScreen>
 #include <QVBoxLayout>
 #include <source_location>
 
@@ -127,7 +132,29 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     connect(learningArea->MyButton3, &QPushButton::clicked, this,
             [this] { m_frame->OpenPronunciationChart(true); });
 
+    if (m_services.clock) {
+        m_clock = std::make_unique<ClockService>(m_state, *m_services.clock, m_services.sound,
+                                                 m_services.prompter, m_services.shutdown);
+        m_clock->hooks.StopAutoPlay = [this] { learningArea->StopAutoPlay(); };
+        m_clock->hooks.SpeakText = [this](const QString &text) { m_data->speaker.SpeakText(text); };
+        m_clock->hooks.ShowReminder = [this](const QString &text, const QString &caption) {
+            QSize screen(m_state.displayMode.width, m_state.displayMode.height);
+            if (screen.isEmpty() && QGuiApplication::primaryScreen())
+                screen = QGuiApplication::primaryScreen()->size();
+            D_bao_shi reminder(text, caption, D_bao_shi::startPosition(m_state.fullScreen, screen),
+                               m_services.sound, this);
+            reminder.exec();
+        };
+        m_clock->hooks.OpenPage = [this](const QString &address, const QString &caption) {
+            m_frame->OpenTimedPage(address, caption);
+        };
+        connect(m_frame->tray()->M_QXGJ, &QAction::triggered, this,
+                [this] { m_clock->CancelShutdown(); });
+    }
     Timer3.setInterval(1000);
+    // Events and announcements happen in the first second of their minute: a coarse timer may
+    // drift past a whole second, a precise one ticks in every second.
+    Timer3.setTimerType(Qt::PreciseTimer);
     connect(&Timer3, &QTimer::timeout, this, [this] { guarded([this] { Timer3Tick(); }); });
     Timer6.setSingleShot(true);
     connect(&Timer6, &QTimer::timeout, this, [this] { close(); });
@@ -544,9 +571,13 @@ void formmain::SetPickupInterval(int intervalMs)
 // The clock service.
 void formmain::LoadTimedEvents()
 {
+    if (m_clock)
+        m_clock->LoadTimedEvents();
 }
 void formmain::Timer3Tick()
 {
+    if (m_clock)
+        m_clock->Tick();
 }
 
 // The user's settings.

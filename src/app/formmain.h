@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 
+class ClockService;
 class LearningArea;
 class MousePickup;
 class MainFrame;
@@ -65,6 +66,9 @@ public:
     MousePickup *pickup() const { return m_pickup; }
     // The rest interval of the held capture, in ms (the full-screen desk and the skin timer).
     void SetPickupInterval(int intervalMs);
+
+    // The timed events, the time announcement and the shutdown they may start.
+    ClockService *clockService() const { return m_clock.get(); }
 
     // The learning area and its labels.
     LearningArea *learningArea = nullptr; // the same widget as Picture0
@@ -147,6 +151,8 @@ private:
     std::unique_ptr<ProgramData> m_data;
     std::unique_ptr<ParentalLock> m_lock;
     bool m_scanning = false;
+
+    std::unique_ptr<ClockService> m_clock;
     MousePickup *m_pickup = nullptr;
     MainFrame *m_frame = nullptr;
     QString m_programFolder;

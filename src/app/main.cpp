@@ -2,14 +2,17 @@
 #include "app/startup.h"
 #include "core/runstate.h"
 #include "platform/desktopbrowser.h"
+#include "platform/linuxclocksetter.h"
 #include "platform/localinstancechannel.h"
 #include "platform/procprocesstable.h"
+#include "platform/qthttpclient.h"
 #include "platform/qtprompter.h"
 #include "platform/quitsignals.h"
 #include "platform/sdlsoundoutput.h"
 #include "platform/seededrandom.h"
 #include "platform/stylesheetskinengine.h"
 #include "platform/systemclock.h"
+#include "platform/systemshutdown.h"
 #include "platform/tcpconnectivity.h"
 #include "platform/x11keyboardfilter.h"
 #include "platform/xdgautostart.h"
@@ -58,6 +61,12 @@ int main(int argc, char *argv[])
     services.processes = &processes;
     services.keyboard = &keyboard;
     services.machine = &machine;
+    SystemShutdown shutdown;
+    LinuxClockSetter clockSetter;
+    QtHttpClient http;
+    services.shutdown = &shutdown;
+    services.clockSetter = &clockSetter;
+    services.http = &http;
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

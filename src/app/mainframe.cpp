@@ -444,3 +444,9 @@ void MainFrame::OpenMap()
     else
         browserWindowClosed(); // the page went to the default browser: come back by the restart
 }
+
+void MainFrame::OpenTimedPage(const QString &address, const QString &caption)
+{
+    if (web1 *window = makeBrowserWindow(QUrl::fromUserInput(address), caption))
+        ShowDialog(window);
+}

@@ -108,6 +108,8 @@ public:
     void OpenSupportSite();
     void OpenPronunciationChart(bool female); // MyButton3 (female) and MyButton5 (male)
     void OpenMap();
+    // A page a timed event opens: web1, modal until it closes.
+    void OpenTimedPage(const QString &address, const QString &caption);
 
     // web1 shown now (non-modal suggestion page or a modal one), for tests.
     web1 *browserWindow() const { return m_web; }

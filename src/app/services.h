@@ -4,6 +4,7 @@ class Autostart;
 class Browser;
 class Clock;
 class Connectivity;
+class HttpClient;
 class InstanceChannel;
 class KeyboardFilter;
 class MachineStore;
@@ -11,7 +12,9 @@ class ProcessTable;
 class Prompter;
 class Random;
 class SkinEngine;
+class Shutdown;
 class SoundOutput;
+class SystemClockSetter;
 
 // The platform seams, created once in main (or by a test) and handed down with the run state.
 // Later subsystems add their seams here; a null seam means the program has none of that kind.
@@ -30,4 +33,8 @@ struct Services
     ProcessTable *processes = nullptr;
     KeyboardFilter *keyboard = nullptr;
     MachineStore *machine = nullptr;
+
+    Shutdown *shutdown = nullptr;
+    SystemClockSetter *clockSetter = nullptr;
+    HttpClient *http = nullptr;
 };

@@ -1,0 +1,146 @@
+#include "clock/clockservice.h"
+
+#include "clock/timeannouncement.h"
+#include "core/runstate.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "platform/shutdown.h"
+#include "platform/soundoutput.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+ClockService::ClockService(RunState &state, Clock &clock, SoundOutput *sound, Prompter *prompter,
+                           Shutdown *shutdown)
+    : m_state(state), m_clock(clock), m_sound(sound), m_prompter(prompter), m_shutdown(shutdown)
+{
+    hooks.Pause = [](int ms) { QThread::msleep(ulong(ms)); };
+    hooks.StartProgram = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+}
+
+QString ClockService::eventsFile() const
+{
+    if (m_state.userFolder.isEmpty())
+        return QString();
+    return TimedEvents::filePath(m_state.userFolder);
+}
+
+void ClockService::LoadTimedEvents()
+{
+    m_events.LoadTimedEvents(eventsFile());
+}
+
+void ClockService::CheckTimedEvents()
+{
+    const auto result = m_events.CheckTimedEvents(
+        [this] { return m_clock.now(); },
+        [this](int kind, const QString &payload) { FireTimedEvent(kind, payload); }, eventsFile());
+    if (!result.expired.isEmpty() && m_prompter)
+        m_prompter->message(expiredNotice(result.expired));
+}
+
+void ClockService::FireTimedEvent(int kind, const QString &payload)
+{
+    const QString alarm = m_state.settings.alarmSound;
+    if (!alarm.isEmpty() && m_sound)
+        m_sound->playMedia(alarm);
+    switch (kind) {
+    case TimedEvents::Reminder: {
+        if (!m_state.fullScreen && hooks.StopAutoPlay)
+            hooks.StopAutoPlay();
+        const QString caption
+            = QString::fromUtf16(kReminderCaption) + m_clock.now().toString(u"yyyy-M-d H:mm:ss"_s);
+        if (hooks.ShowReminder)
+            hooks.ShowReminder(payload, caption);
+        break;
+    }
+    case TimedEvents::Program: {
+        // The command line is split as a shell would, but no shell ever runs it.
+        QStringList arguments = QProcess::splitCommand(payload);
+        const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+        const bool started
+            = !program.isEmpty() && hooks.StartProgram && hooks.StartProgram(program, arguments);
+        if (!started && m_prompter)
+            m_prompter->message(QString::fromUtf16(kProgramError));
+        break;
+    }
+    case TimedEvents::WebPage: {
+        const QString caption = m_state.currentUserName() + u"--"_s + RunState::programTitle()
+            + QString::fromUtf16(kPageCaption) + payload;
+        if (hooks.OpenPage)
+            hooks.OpenPage(payload, caption);
+        break;
+    }
+    case TimedEvents::PowerOff:
+        if (m_shutdown)
+            m_shutdown->schedule(kShutdownDelaySeconds, shutdownComment());
+        break;
+    default:
+        break;
+    }
+}
+
+void ClockService::AnnounceTime()
+{
+    const auto options = TimeAnnouncement::Options::fromSettings(m_state.settings);
+    const QString sentence = TimeAnnouncement::sentence(m_clock.now(), options);
+    if (sentence.isEmpty())
+        return;
+    if (options.beep && m_sound) {
+        m_sound->playTone(1000, 500);
+        if (hooks.Pause)
+            hooks.Pause(500);
+        m_sound->playTone(1000, 500);
+        if (hooks.Pause)
+            hooks.Pause(500);
+        m_sound->playTone(1500, 500);
+    }
+    if (hooks.SpeakText)
+        hooks.SpeakText(sentence);
+}
+
+void ClockService::Tick()
+{
+    if (m_state.settings.timeFunctionsOff)
+        return;
+    if (!m_checking) {
+        m_checking = true;
+        struct Reset
+        {
+            bool &flag;
+            ~Reset() { flag = false; }
+        } reset {m_checking};
+        CheckTimedEvents();
+    }
+    AnnounceTime();
+}
+
+void ClockService::CancelShutdown()
+{
+    if (m_shutdown)
+        m_shutdown->cancel();
+    if (m_sound)
+        m_sound->stopMedia();
+}
+
+QString ClockService::shutdownComment()
+{
+    const QString title = RunState::programTitle();
+    return title
+        + u"提醒您：定时关机已经启动，如果要取消请点【开始】再点【运行】输入：【shutdown -a】就能取消本次关机！--【或在屏幕右下角右键点 "_s
+        + title + u"图标，选（取消定时关机）】"_s;
+}
+
+QString ClockService::expiredNotice(const QList<TimedEvents::Expired> &expired)
+{
+    QStringList notices;
+    for (const auto &e : expired)
+        notices.append(QString::fromUtf16(kExpired) + u"\r\n日期："_s + e.date + u"\r\n时间："_s
+                       + e.time + u"\r\n事件："_s + e.payload);
+    return notices.join(u"\r\n\r\n"_s);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "clock/timedevents.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Clock;
+class Prompter;
+class Shutdown;
+class SoundOutput;
+struct RunState;
+
+// The clock service behind the main window's Timer3: every second the due timed events, then
+// the time announcement. Windows it opens (the reminder, the web page) come in through hooks.
+class ClockService
+{
+public:
+    static constexpr auto kReminderCaption = u"定时提醒：";
+    static constexpr auto kProgramError = u"定时打开程序出错！目标文件可能不是可执行文件（EXE）！"
+                                          u"还有可能文件不存在或已删除！";
+    static constexpr auto kExpired = u"本次定时提醒已经失效！---";
+    static constexpr auto kPageCaption = u"--定时打开网址：";
+    static constexpr int kShutdownDelaySeconds = 45;
+
+    struct Hooks
+    {
+        std::function<void()> StopAutoPlay;
+        // The reminder window D_bao_shi, modal: returns when it has closed.
+        std::function<void(const QString &text, const QString &caption)> ShowReminder;
+        // The browser window web1, modal: returns when it has closed.
+        std::function<void(const QString &address, const QString &caption)> OpenPage;
+        std::function<void(const QString &text)> SpeakText;
+        // A blocking pause between the beeps.
+        std::function<void(int ms)> Pause;
+        // Starts a program; false when it cannot be started.
+        std::function<bool(const QString &program, const QStringList &arguments)> StartProgram;
+    };
+
+    ClockService(RunState &state, Clock &clock, SoundOutput *sound, Prompter *prompter,
+                 Shutdown *shutdown);
+
+    Hooks hooks;
+
+    TimedEvents &events() { return m_events; }
+    QString eventsFile() const;
+
+    void LoadTimedEvents();
+    void CheckTimedEvents();
+    void FireTimedEvent(int kind, const QString &payload);
+    void AnnounceTime();
+    // One tick of Timer3. While an event's window holds a check open, further ticks only
+    // announce: the table is examined again when that check has finished.
+    void Tick();
+    // "※取消关机".
+    void CancelShutdown();
+
+    // The comment the shutdown warning shows.
+    static QString shutdownComment();
+    // The notice for one-time events that passed without firing.
+    static QString expiredNotice(const QList<TimedEvents::Expired> &expired);
+
+private:
+    RunState &m_state;
+    Clock &m_clock;
+    SoundOutput *m_sound;
+    Prompter *m_prompter;
+    Shutdown *m_shutdown;
+    TimedEvents m_events;
+    bool m_checking = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The timed events of the current user: at most 100 entries, each one text of fields separated
+// by "#": date#time#payload#kind once, D#time#payload#kind every day, M#day#time#payload#kind
+// every month, W#weekdays#time#payload#kind every week (0 Sunday … 6 Saturday). Stored in the
+// user's Time.dat, one entry a line.
+class TimedEvents
+{
+public:
+    static constexpr int kCapacity = 100;
+    static constexpr auto kFileName = u"Time.dat";
+
+    enum Kind { Reminder = 0, Program = 1, WebPage = 2, PowerOff = 3 };
+    enum class Repetition { Once, Daily, Monthly, Weekly };
+
+    struct Due
+    {
+        int kind = 0;
+        QString payload;
+        bool operator==(const Due &) const = default;
+    };
+    // A one-time event whose moment passed without it firing.
+    struct Expired
+    {
+        QString date;
+        QString time;
+        QString payload;
+    };
+    struct CheckResult
+    {
+        QList<Expired> expired;
+        bool rewriteFailed = false;
+    };
+
+    static QString filePath(const QString &userFolder);
+
+    // Fills the table from the file; a missing file leaves it empty. The first empty line ends
+    // the list, as it does in the table.
+    void LoadTimedEvents(const QString &path);
+    // Writes the table, one entry a line, atomically; false when the file cannot be written.
+    bool save(const QString &path) const;
+
+    const QStringList &entries() const { return m_entries; }
+    // The settings window's list becomes the table (the first 100 entries).
+    void replace(const QStringList &entries);
+
+    // One check: fires the due events in table order and removes one-time events whose moment
+    // has come, rewriting the file at path after each removal. The clock is read anew for every
+    // entry, so an event behind a reminder that stays open for a while misses its second.
+    // A check stops early when the table was replaced while an event was being carried out.
+    CheckResult CheckTimedEvents(const std::function<QDateTime()> &now,
+                                 const std::function<void(int kind, const QString &payload)> &fire,
+                                 const QString &path);
+
+    // The events that fire at that moment, without removing anything.
+    QList<Due> dueAt(const QDateTime &now) const;
+
+    // The entry texts the settings window adds. time is "hour:minute:00" as typed.
+    static QString entryText(Repetition repetition, const QString &dateOrDay,
+                             const QString &weekdays, const QString &time, const QString &payload,
+                             int kind);
+    // Days of a month of the Gregorian calendar; 30 when no month (0) is chosen. February
+    // without a year (0) counts 28 days.
+    static int daysInMonth(int year, int month);
+
+private:
+    enum class Match { None, Fire, FireAndRemove, Remove };
+    static Match examine(const QString &entry, const QDateTime &now, Due &due);
+
+    QStringList m_entries;
+};

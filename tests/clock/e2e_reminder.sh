@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# End to end on a virtual screen with real sound: a one-time reminder written into the user's
+# events file for the next minute slides in at the bottom right with the alarm sound (heard on
+# SDL's disk output); on Escape it slides away, the alarm stops and the event leaves the file.
+# Run under xvfb-run (see CMakeLists.txt).  e2e_reminder.sh PROGRAM_FOLDER [SCREENSHOT]
+set -euo pipefail
+built=$1
+shot=${2:-}
+[ -f "$built/tables/pinyin.txt" ] && [ -f "$built/xuehanzi.jpg" ] || { echo "no generated data in $built (run scripts/data.sh)"; exit 77; }
+tmp=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prog="$tmp/program"
+mkdir -p "$prog/user"
+for f in "$built"/*; do
+  case "$(basename "$f")" in miroka|user) ;; *) ln -s "$f" "$prog/" ;; esac
+done
+cp "$built/miroka" "$prog/miroka"
+printf '\xd0\xa1\xc3\xf7-\r\n' > "$prog/user/user.ini"   # 小明, no password
+folder="$prog/user/小明"
+mkdir -p "$folder"
+
+# The alarm: a 440 Hz tone of three seconds. The settings: a new user's, with that alarm.
+python3 - "$tmp/alarm.wav" "$folder/小明.dat" <<'PY'
+import math, struct, sys, wave
+w = wave.open(sys.argv[1], 'wb'); w.setnchannels(1); w.setsampwidth(2); w.setframerate(44100)
+w.writeframes(b''.join(struct.pack('<h', int(12000 * math.sin(2 * math.pi * 440 * i / 44100)))
+                       for i in range(44100 * 3)))
+w.close()
+lines = [' 10040319 ', ' 893468 ', ' 16711680 ', ' 255 ', '0', '0', '0', '0', 'True', 'False',
+         'True', '', ' 5 ', ' 3.5 ', 'False', 'False', ' 0 ', 'False', sys.argv[1].replace('/alarm', '/alarm'),
+         ' 4 ', '宋体', 'Comic Sans MS', 'Century Gothic', '宋体', '楷体_GB2312', '黑体', 'False', 'china.she']
+open(sys.argv[2], 'wb').write(''.join(l + '\r\n' for l in lines).encode('gbk'))
+PY
+# At least 25 seconds ahead, so that the program is up before the minute starts.
+at=$(date -d '+85 sec' '+%Y-%-m-%-d#%-H:%-M')
+printf '%s:00#\xb8\xc3\xc6\xf0\xb4\xb2\xc1\xcb#0\r\nD#3:0:00#x#0\r\n' "$at" > "$folder/Time.dat"  # 该起床了
+due=$(date -d "$(echo "$at" | sed 's/#/ /')" +%s)
+
+export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/audio.raw"
+unset XDG_CONFIG_HOME DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+"$prog/miroka" -k &
+pid=$!
+reminder=""
+while [ "$(date +%s)" -lt $((due + 10)) ]; do
+  reminder=$(xdotool search --onlyvisible --name '^定时提醒：' 2>/dev/null | head -1 || true)
+  [ -n "$reminder" ] && break
+  sleep 0.2
+done
+[ -n "$reminder" ] || fail "no reminder window in the minute of the event"
+fired=$(date +%s)
+[ "$fired" -ge "$due" ] || fail "the reminder came before its minute"
+sleep 1.5   # 120 px in 6-px steps every 10 ms: in view after about 0.2 s
+eval "$(xdotool getwindowgeometry --shell "$reminder")"
+echo "reminder at $X,$Y size ${WIDTH}x$HEIGHT: $(xdotool getwindowname "$reminder")"
+[ $((Y + HEIGHT)) -le 1024 ] && [ $((Y + HEIGHT)) -ge $((1024 - 40)) ] || fail "not at the bottom of the screen"
+[ $((X + WIDTH)) -ge $((1280 - 40)) ] || fail "not at the right of the screen"
+[ -n "$shot" ] && import -window root "$shot"
+tail -c 176400 "$tmp/audio.raw" > "$tmp/during.raw"   # the last second
+
+xdotool key --window "$reminder" Escape
+for _ in $(seq 1 50); do
+  xdotool search --onlyvisible --name '^定时提醒：' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name '^定时提醒：' >/dev/null 2>&1 && fail "the reminder did not leave"
+sleep 1
+tail -c 88200 "$tmp/audio.raw" > "$tmp/after.raw"   # the last half second
+kill -0 "$pid" || fail "the program ended"
+# The check that fired it goes on once the reminder has closed: the event leaves the file.
+grep -q '该起床了' <(iconv -f gbk -t utf-8 "$folder/Time.dat") && fail "the event is still in the events file"
+grep -q '^D#3:0:00#x#0' "$folder/Time.dat" || fail "the daily event was lost"
+
+python3 - "$tmp/during.raw" "$tmp/after.raw" <<'PY'
+import array, math, sys
+def rms(path):
+    s = array.array('h'); d = open(path, 'rb').read(); s.frombytes(d[: len(d) // 2 * 2])
+    return math.sqrt(sum(v * v for v in s) / max(1, len(s)))
+during, after = rms(sys.argv[1]), rms(sys.argv[2])
+print(f"alarm level while shown {during:.0f}, after closing {after:.0f}")
+sys.exit(0 if during > 1000 and after < 50 else 1)
+PY
