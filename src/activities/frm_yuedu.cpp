@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -133,8 +134,8 @@ QPixmap drawPicture(Picture picture, QSize size)
         p.setBrush(QColor(0xD7, 0x26, 0x1E));
         p.drawEllipse(r);
         p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
-        const QRectF x = r.adjusted(r.width() * 0.3, r.height() * 0.3, -r.width() * 0.3,
-                                    -r.height() * 0.3);
+        const QRectF x
+            = r.adjusted(r.width() * 0.3, r.height() * 0.3, -r.width() * 0.3, -r.height() * 0.3);
         p.drawLine(x.topLeft(), x.bottomRight());
         p.drawLine(x.topRight(), x.bottomLeft());
         break;
@@ -143,8 +144,8 @@ QPixmap drawPicture(Picture picture, QSize size)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x1C, 0xA2, 0x0D));
         p.drawEllipse(r);
-        const QRectF h = r.adjusted(r.width() * 0.22, r.height() * 0.2, -r.width() * 0.22,
-                                    -r.height() * 0.22);
+        const QRectF h
+            = r.adjusted(r.width() * 0.22, r.height() * 0.2, -r.width() * 0.22, -r.height() * 0.22);
         QPainterPath roof;
         roof.moveTo(h.left(), h.top() + h.height() * 0.45);
         roof.lineTo(h.center().x(), h.top());
@@ -152,8 +153,8 @@ QPixmap drawPicture(Picture picture, QSize size)
         roof.closeSubpath();
         p.setBrush(Qt::white);
         p.drawPath(roof);
-        const QRectF body(h.left() + h.width() * 0.15, h.top() + h.height() * 0.42,
-                          h.width() * 0.7, h.height() * 0.58);
+        const QRectF body(h.left() + h.width() * 0.15, h.top() + h.height() * 0.42, h.width() * 0.7,
+                          h.height() * 0.58);
         p.drawRect(body);
         p.setBrush(QColor(0x1C, 0xA2, 0x0D));
         p.drawRect(QRectF(body.center().x() - body.width() * 0.14, body.top() + body.height() * 0.4,
@@ -220,10 +221,8 @@ Frm_yuedu::Frm_yuedu(RunState &state, const PinyinTable &table, const Polyphonic
     m_slideTimer.setInterval(kPanelStepMs);
     connect(&m_slideTimer, &QTimer::timeout, this, &Frm_yuedu::slideStep);
 
-    // Opening: the window stays on top and takes the speech over from any text still spoken.
     KeepOnTop(this);
     CentreOnScreen(this);
-    m_state.speechBusy = false;
 
     const bool fullScreen = m_state.fullScreen;
     Image5->setGeometry(Image4->geometry());
@@ -239,8 +238,8 @@ Frm_yuedu::Frm_yuedu(RunState &state, const PinyinTable &table, const Polyphonic
     if (!background.isEmpty() && QFileInfo(background).isFile()) {
         const QPixmap picture(background);
         if (!picture.isNull())
-            Picture1->setPixmap(picture.scaled(size(), Qt::IgnoreAspectRatio,
-                                               Qt::SmoothTransformation));
+            Picture1->setPixmap(
+                picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 
     for (int v = 1; v <= ReadingPage::kMaxSpeed; ++v)
@@ -251,8 +250,21 @@ Frm_yuedu::Frm_yuedu(RunState &state, const PinyinTable &table, const Polyphonic
 
     Lab_shu->setStyleSheet(colourStyle(settingColour(m_state.settings.familiarColour)));
     Lab_sheng->setStyleSheet(colourStyle(settingColour(m_state.settings.newCharacterColour)));
-
     fillLists();
+}
+
+// The reading starts when the window shows, after the main window has stopped its own
+// auto-play (which leaves the sound to nobody): only then is the speaker's timer 2 this one.
+void Frm_yuedu::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    // Any text still being spoken stops: the window takes the sound over.
+    m_state.speechBusy = false;
+    if (m_lesson >= 0)
+        loadLesson(m_lesson);
 }
 
 Frm_yuedu::~Frm_yuedu()
@@ -393,6 +405,13 @@ void Frm_yuedu::placeControls()
     const int gridMiddle = kGridTop + ReadingPage::kRows * kRowHeight / 2;
     Command2[1]->setGeometry(1, gridMiddle - 30, 19, 60);
     Command1[1]->setGeometry(kWidth - 20, gridMiddle - 30, 19, 60);
+    // The narrow arrows keep their captions whole.
+    for (QPushButton *arrow : {Command2[1], Command1[1]}) {
+        QFont small = arrow->font();
+        small.setPointSize(8);
+        arrow->setFont(small);
+        arrow->setStyleSheet(u"padding: 0px;"_s);
+    }
 
     const int rowA = kGridTop + ReadingPage::kRows * kRowHeight + 10;
     Command7->setGeometry(21, rowA, 72, 28);
@@ -431,8 +450,10 @@ void Frm_yuedu::fillLists()
     const QStringList titles = m_state.lessons.listedTitles();
     Com_ziku1->addItems(titles);
     Com_ziku0->addItems(titles);
-    if (!titles.isEmpty())
-        loadLesson(0);
+    if (titles.isEmpty())
+        return;
+    selectLesson(0);
+    m_lesson = 0;
 }
 
 QColor Frm_yuedu::colourOf(ReadingPage::Look look) const
@@ -513,8 +534,7 @@ void Frm_yuedu::showCell(int k)
         f.setBold(current);
         py_xs[k]->setFont(f);
     }
-    if (zi_xs[k]->font().bold() != current
-        || zi_xs[k]->font().family() != m_characterFont.family()
+    if (zi_xs[k]->font().bold() != current || zi_xs[k]->font().family() != m_characterFont.family()
         || zi_xs[k]->font().pointSize() != m_characterFont.pointSize()) {
         QFont f = m_characterFont;
         f.setBold(current);

@@ -69,6 +69,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -113,6 +114,7 @@ private:
     std::function<bool(const QFont &)> m_fontCheck;
 
     int m_lesson = -1;
+    bool m_opened = false;
     int m_speed = 1;
     bool m_panelShown = false;
     int m_panelDirection = 0; // +1 sliding out, -1 sliding in, 0 still

@@ -21,12 +21,11 @@ void registerReadingWindow(WindowContext &context)
                         window->setFontCheck(&FontAliases::familyIsUsed);
                         // The settings window opens on the tab the window asks for, as the
                         // timed-events item opens it on its own tab.
-                        QObject::connect(window, &Frm_yuedu::openSettingsRequested, &frame,
-                                         [&frame](int tab) {
-                                             frame.openWindow(
-                                                 QString::fromUtf16(MainFrame::kSettingsWindow)
+                        QObject::connect(
+                            window, &Frm_yuedu::openSettingsRequested, &frame, [&frame](int tab) {
+                                frame.openWindow(QString::fromUtf16(MainFrame::kSettingsWindow)
                                                  + u':' + QString::number(tab));
-                                         });
+                            });
                         return window;
                     });
 }

@@ -23,13 +23,13 @@ public:
     ReadingTables()
     {
         static const char16_t *const runs[][2] = {
-            {u"床", u"chuáng"}, {u"前", u"qián"}, {u"明", u"míng"},  {u"月", u"yuè"},
-            {u"光", u"guāng"},  {u"疑", u"yí"},   {u"是", u"shì"},   {u"地", u"dì"},
-            {u"上", u"shàng"},  {u"霜", u"shuāng"}, {u"举", u"jǔ"},  {u"头", u"tóu"},
-            {u"望", u"wàng"},   {u"低", u"dī"},   {u"思", u"sī"},    {u"故", u"gù"},
-            {u"乡", u"xiāng"},  {u"银", u"yín"},  {u"行", u"xíng"},  {u"不", u"bù"},
-            {u"只", u"zhǐ"},    {u"三", u"sān"},  {u"羊", u"yáng"},  {u"人", u"rén"},
-            {u"返", u"fǎn"},    {u"回", u"huí"},  {u"主", u"zhǔ"},   {u"画", u"huà"},
+            {u"床", u"chuáng"}, {u"前", u"qián"},   {u"明", u"míng"}, {u"月", u"yuè"},
+            {u"光", u"guāng"},  {u"疑", u"yí"},     {u"是", u"shì"},  {u"地", u"dì"},
+            {u"上", u"shàng"},  {u"霜", u"shuāng"}, {u"举", u"jǔ"},   {u"头", u"tóu"},
+            {u"望", u"wàng"},   {u"低", u"dī"},     {u"思", u"sī"},   {u"故", u"gù"},
+            {u"乡", u"xiāng"},  {u"银", u"yín"},    {u"行", u"xíng"}, {u"不", u"bù"},
+            {u"只", u"zhǐ"},    {u"三", u"sān"},    {u"羊", u"yáng"}, {u"人", u"rén"},
+            {u"返", u"fǎn"},    {u"回", u"huí"},    {u"主", u"zhǔ"},  {u"画", u"huà"},
             {u"面", u"miàn"},
         };
         QList<std::pair<QString, QString>> list;
@@ -45,7 +45,8 @@ public:
             readings.append(QString(QLatin1Char(c)));
         for (const QString &reading : std::as_const(readings)) {
             for (bool female : {false, true}) {
-                const QString path = SoundLibrary::filePath(m_dir.path(), SoundKey(reading), female);
+                const QString path
+                    = SoundLibrary::filePath(m_dir.path(), SoundKey(reading), female);
                 QDir().mkpath(QFileInfo(path).path());
                 QFile f(path);
                 ok = ok && f.open(QIODevice::WriteOnly);

@@ -90,11 +90,12 @@ private Q_SLOTS:
         QTest::newRow("行 at the start") << u"行不"_s << 0 << 0 << u"xíng bù"_s;
         QTest::newRow("银行") << u"银行"_s << 0 << 0 << u"yín háng"_s;
         QTest::newRow("measure word") << u"三只羊"_s << 0 << 0 << u"sān zhī yáng"_s;
-        QTest::newRow("second page sees the first") << QString(filler + u"银行只羊"_s) << 105 << 0
-                                                    << u"háng zhǐ yáng"_s;
+        QTest::newRow("second page sees the first")
+            << QString(filler + u"银行只羊"_s) << 105 << 0 << u"háng zhǐ yáng"_s;
         QTest::newRow("numeral across the page edge")
             << QString(filler + u"三只羊"_s) << 105 << 0 << u"zhī yáng"_s;
-        QTest::newRow("letters read by their capitals") << u"a人B,人"_s << 0 << 0 << u"A rén B  rén"_s;
+        QTest::newRow("letters read by their capitals")
+            << u"a人B,人"_s << 0 << 0 << u"A rén B  rén"_s;
     }
     void readings()
     {
@@ -121,12 +122,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("current"); // p after the tick
         using A = ReadingPage::After;
         QTest::newRow("first of 105") << 105 << 0 << true << 0 << A::Next << 1;
-        QTest::newRow("last of 105 ends the lesson") << 105 << 0 << true << 104 << A::LessonEnd
-                                                     << 104;
-        QTest::newRow("106: cell 104 turns the page") << 106 << 0 << true << 104 << A::TurnPage
-                                                      << 104;
-        QTest::newRow("106 without turning: page end") << 106 << 0 << false << 104 << A::PageEnd
-                                                       << 105;
+        QTest::newRow("last of 105 ends the lesson")
+            << 105 << 0 << true << 104 << A::LessonEnd << 104;
+        QTest::newRow("106: cell 104 turns the page")
+            << 106 << 0 << true << 104 << A::TurnPage << 104;
+        QTest::newRow("106 without turning: page end")
+            << 106 << 0 << false << 104 << A::PageEnd << 105;
         QTest::newRow("after the page end: idle") << 106 << 0 << false << 105 << A::Idle << 0;
         QTest::newRow("106, page 2: its one character ends it")
             << 106 << 105 << true << 0 << A::LessonEnd << 0;
@@ -231,8 +232,8 @@ private Q_SLOTS:
         QCOMPARE(ReadingPage::shortTitle(u"静夜思"_s), u"静夜思"_s);
         QCOMPARE(ReadingPage::shortTitle(u"一二三四五六七八"_s), u"一二三四五六七八"_s);
         QCOMPARE(ReadingPage::shortTitle(u"一二三四五六七八九"_s), u"一二三四五六七八…"_s);
-        const QList<std::pair<int, int>> speeds = {{0, 1}, {1, 1}, {2, 1}, {5, 4}, {16, 15},
-                                                   {30, 15}};
+        const QList<std::pair<int, int>> speeds
+            = {{0, 1}, {1, 1}, {2, 1}, {5, 4}, {16, 15}, {30, 15}};
         for (const auto &[setting, speed] : speeds)
             QCOMPARE(ReadingPage::speedFromSetting(setting), speed);
     }
