@@ -530,6 +530,10 @@ private Q_SLOTS:
         const QString shot = QDir::current().filePath(u"frm_yuedu_page.png"_s);
         QVERIFY(window.grab().save(shot));
         qInfo("page picture: %s", qPrintable(shot));
+        // And with the side panel out.
+        QTest::mouseClick(window.findChild<QLabel *>(u"Image1"_s), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QFrame *>(u"Frame1"_s)->y(), -8, 5000);
+        QVERIFY(window.grab().save(QDir::current().filePath(u"frm_yuedu_panel.png"_s)));
 
         QStringList shown;
         QString line;
