@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -554,6 +555,15 @@ private Q_SLOTS:
         }
         // Every recording asked for exists: no warning beep while reading.
         QVERIFY(output.callsOf(u"tone"_s).isEmpty());
+
+        // Laying out a page (readings, sets, colours of 210 labels) stays well under a tick.
+        QElapsedTimer clock;
+        clock.start();
+        window.findChild<QPushButton *>(u"Command1(0)"_s)->click();
+        window.findChild<QPushButton *>(u"Command2(0)"_s)->click();
+        const qint64 twoPages = clock.elapsed();
+        qInfo("two page layouts: %lld ms", twoPages);
+        QVERIFY(twoPages < 400);
     }
 };
 
