@@ -1,5 +1,31 @@
+#include "activities/frm_yuedu.h"
+#include "app/fontaliases.h"
+#include "app/mainframe.h"
+#include "app/programdata.h"
 #include "app/windowregistrations.h"
 
-void registerReadingWindow(WindowContext &)
+using namespace Qt::StringLiterals;
+
+void registerReadingWindow(WindowContext &context)
 {
+    RunState &state = context.state;
+    ProgramData &data = context.data;
+    MainFrame &frame = context.frame;
+    Prompter *prompter = context.services.prompter;
+    frame.setWindow(QString::fromUtf16(MainFrame::kReadingWindow),
+                    [&state, &data, &frame, prompter](QWidget *parent) -> QWidget * {
+                        if (!prompter)
+                            return nullptr;
+                        auto *window = new Frm_yuedu(state, data.pinyin, data.polyphonic,
+                                                     data.store, data.speaker, *prompter, parent);
+                        window->setFontCheck(&FontAliases::familyIsUsed);
+                        // The settings window opens on the tab the window asks for, as the
+                        // timed-events item opens it on its own tab.
+                        QObject::connect(
+                            window, &Frm_yuedu::openSettingsRequested, &frame, [&frame](int tab) {
+                                frame.openWindow(QString::fromUtf16(MainFrame::kSettingsWindow)
+                                                 + u':' + QString::number(tab));
+                            });
+                        return window;
+                    });
 }

@@ -75,6 +75,7 @@ public:
             SoundStore &store);
 
     void setOwnerTimers(OwnerTimers *timers) { m_timers = timers; }
+    OwnerTimers *ownerTimers() const { return m_timers; }
 
     // Speaks the text and returns when it is done or stopped. A text asked for while another
     // is spoken is dropped; the owner's timer is paused for the time of the text.
