@@ -3,8 +3,11 @@
 #include "app/learningarea.h"
 #include "app/mainframe.h"
 #include "app/programdata.h"
+#include "app/timedsettings.h"
 #include "app/windowregistrations.h"
+#include "clock/timedsettingstab.h"
 #include "core/runstate.h"
+#include "lock/parenttab.h"
 #include "platform/autostart.h"
 #include "widgets/settingstab.h"
 
@@ -19,23 +22,28 @@ namespace {
 // windows are registered.
 struct SettingsWindowParts
 {
+    formmain *main;
+    MainFrame *frame;
     RunState *state;
     ProgramData *data;
     Services services;
     QString programFolder;
 };
 
-// The page of tab 2 (timed events, announcements, network time). Null until the clock
-// subsystem provides it: the window then shows an empty page.
-SettingsTab *makeTimedTab(const SettingsWindowParts &)
+// The page of tab 2 (timed events, announcements, network time).
+TimedSettingsTab *makeTimedTab(const SettingsWindowParts &parts)
 {
-    return nullptr;
+    WindowContext context {*parts.main, *parts.frame,   *parts.state,
+                           *parts.data, parts.services, parts.programFolder};
+    return makeTimedSettingsTab(context, nullptr);
 }
 
-// The page of tab 4 (parent code and program lists). Null until the lock subsystem provides it.
-SettingsTab *makeParentTab(const SettingsWindowParts &)
+// The page of tab 4 (parent code and program lists).
+SettingsTab *makeParentTab(const SettingsWindowParts &parts)
 {
-    return nullptr;
+    if (!parts.services.prompter)
+        return nullptr;
+    return new ParentTab(parts.main->lock(), *parts.services.prompter);
 }
 
 frm_shezhi *makeSettingsWindow(const SettingsWindowParts &parts, QWidget *parent, int tab)
@@ -50,9 +58,12 @@ frm_shezhi *makeSettingsWindow(const SettingsWindowParts &parts, QWidget *parent
     deps.speak = [data](const QString &text) { data->speaker.SpeakText(text); };
     deps.programFolder = parts.programFolder;
     deps.autostartCommand = Autostart::commandFor(QCoreApplication::applicationFilePath(), u"-k"_s);
-    deps.timedTab = makeTimedTab(parts);
+    TimedSettingsTab *timedTab = makeTimedTab(parts);
+    deps.timedTab = timedTab;
     deps.parentTab = makeParentTab(parts);
     auto *window = new frm_shezhi(std::move(deps), parent);
+    if (timedTab)
+        timedTab->setSaveButton(window->OKButton);
     window->selectTab(tab);
     return window;
 }
@@ -61,8 +72,8 @@ frm_shezhi *makeSettingsWindow(const SettingsWindowParts &parts, QWidget *parent
 
 void registerSettingsWindow(WindowContext &context)
 {
-    const SettingsWindowParts parts {&context.state, &context.data, context.services,
-                                     context.programFolder};
+    const SettingsWindowParts parts {&context.main, &context.frame,   &context.state,
+                                     &context.data, context.services, context.programFolder};
     context.frame.setWindow(
         QString::fromUtf16(MainFrame::kSettingsWindow),
         [parts](QWidget *parent) -> QWidget * { return makeSettingsWindow(parts, parent, 0); });
