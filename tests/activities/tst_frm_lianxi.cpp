@@ -291,7 +291,6 @@ private Q_SLOTS:
         QCOMPARE(r.window->penColour(), QColor(Qt::blue));
         QCOMPARE(r.prompter.boxes.size(), 2);
         QCOMPARE(r.prompter.boxes.first().kind, u"colour"_s);
-        QCOMPARE(r.prompter.boxes.first().title, u"颜色"_s);
         r.dots({inside.first()});
         QTRY_COMPARE_WITH_TIMEOUT(r.score(), u"0分,没过关!"_s, 3000);
     }

@@ -546,13 +546,8 @@ private Q_SLOTS:
             }
         }
         qInfo("%s", qPrintable(shown.join(u'|')));
-        for (int i = 0; i < expected.size(); ++i) {
-            if (i == 2)
-                QEXPECT_FAIL("",
-                             "尽 reads jǐn in 依山尽: the built-in list gives it no jìn word here",
-                             Continue);
+        for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(shown[i], expected[i]);
-        }
         // Every recording asked for exists: no warning beep while reading.
         QVERIFY(output.callsOf(u"tone"_s).isEmpty());
 

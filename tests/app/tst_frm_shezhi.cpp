@@ -4,11 +4,13 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "app/trayicon.h"
+#include "clock/timedsettingstab.h"
 #include "core/runstate.h"
 #include "doubles/fakeautostart.h"
 #include "doubles/fakeclock.h"
 #include "doubles/fakeskinengine.h"
 #include "doubles/scriptedprompter.h"
+#include "lock/parenttab.h"
 #include "platform/stylesheetskinengine.h"
 #include "settings/usersettings.h"
 #include "text/textfile.h"
@@ -433,18 +435,21 @@ private Q_SLOTS:
         services.autostart = &rig.autostart;
         services.skins = &rig.skins;
         formmain main(rig.state, services, rig.program, QString());
+        rig.state.parentVerified = true; // the parent code was given
 
         struct Seen
         {
             QString title;
             int tab = -1;
+            bool hostsTheirTabs = false; // the clock's and the lock's own pages
         };
         const auto openedBy = [](QAction *item) {
             Seen seen;
             QTimer::singleShot(0, [&seen] {
                 for (QWidget *top : QApplication::topLevelWidgets())
                     if (auto *w = qobject_cast<frm_shezhi *>(top); w && w->isVisible()) {
-                        seen = {w->windowTitle(), w->SSTab1->currentIndex()};
+                        seen = {w->windowTitle(), w->SSTab1->currentIndex(),
+                                w->findChild<TimedSettingsTab *>() && w->findChild<ParentTab *>()};
                         w->CancelButton->click();
                     }
             });
@@ -454,6 +459,7 @@ private Q_SLOTS:
         const Seen menu = openedBy(main.frame()->menu()->M_setup);
         QCOMPARE(menu.title, u"乖宝贝-默认设置"_s);
         QCOMPARE(menu.tab, 0);
+        QVERIFY(menu.hostsTheirTabs);
         const Seen tray = openedBy(main.frame()->tray()->M_time);
         QCOMPARE(tray.tab, 2);
 

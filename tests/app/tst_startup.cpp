@@ -356,6 +356,7 @@ private Q_SLOTS:
         m_state.userFolder = user(u"Ann"_s);
         formmain main(m_state, services(), m_program, QString());
         main.load();
+        m_state.parentVerified = true; // the parent code was given
         QString opened;
         QTimer::singleShot(0, this, [&] {
             QTRY_VERIFY(QApplication::activeModalWidget());
