@@ -23,6 +23,8 @@ for f in "$built"/*; do
 done
 cp "$built/miroka" "$prog/miroka"
 printf '\xd0\xa1\xc3\xf7-\r\n' > "$prog/user/user.ini"   # 小明, no password
+# The parent has forbidden the lock at start: its key filter would swallow the Escape below.
+printf 'False\r\n\r\nTrue\r\n' > "$prog/user/jiazhang.dat"
 folder="$prog/user/小明"
 mkdir -p "$folder"
 
