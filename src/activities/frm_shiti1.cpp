@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "speech/soundstore.h"
 #include "speech/speaker.h"
+#include "widgets/activitypictures.h"
 #include "widgets/windowhelpers.h"
 
 #include <QEvent>
@@ -23,43 +24,6 @@ constexpr QSize kWindowSize(801, 601);
 const QString kCharacterFont = u"楷体_GB2312"_s;
 const QString kPinyinFont = u"Arial"_s;
 
-// The window's three pictures, drawn rather than shipped: a way back, and the corners of a
-// screen to enter or leave full screen.
-enum class Picture { Back, FullScreen, LeaveFullScreen };
-
-QPixmap drawPicture(Picture picture, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(u"#1E6FD9"_s), 2));
-    p.setBrush(QColor(u"#FFF4C2"_s));
-    p.drawRoundedRect(QRectF(2, 2, size - 4, size - 4), size / 5.0, size / 5.0);
-    p.setPen(QPen(QColor(u"#D9480F"_s), size / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const double a = size * 0.25, b = size * 0.75, c = size * 0.18;
-    if (picture == Picture::Back) {
-        // A curved arrow home: to the left, then round.
-        QPainterPath path;
-        path.moveTo(b, b);
-        path.cubicTo(b + c, a, a + c, a, a, a + c * 0.2);
-        p.drawPath(path);
-        p.drawLine(QPointF(a, a + c * 0.2), QPointF(a + c, a - c * 0.1));
-        p.drawLine(QPointF(a, a + c * 0.2), QPointF(a + c * 0.5, a + c * 1.1));
-        return pixmap;
-    }
-    const bool out = picture == Picture::FullScreen;
-    const QPointF corners[4] = {{a, a}, {b, a}, {a, b}, {b, b}};
-    for (const QPointF &corner : corners) {
-        const double dx = (corner.x() < size / 2.0 ? 1 : -1) * c * (out ? 1 : -1);
-        const double dy = (corner.y() < size / 2.0 ? 1 : -1) * c * (out ? 1 : -1);
-        p.drawLine(corner, corner + QPointF(dx, 0));
-        p.drawLine(corner, corner + QPointF(0, dy));
-    }
-    return pixmap;
-}
-
 QLabel *makeLabel(const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -68,11 +32,11 @@ QLabel *makeLabel(const QString &name, QWidget *parent)
     return label;
 }
 
-QLabel *makePicture(const QString &name, Picture picture, const QRect &at, QWidget *parent)
+QLabel *makePicture(const QString &name, ActivityPicture picture, const QRect &at, QWidget *parent)
 {
     QLabel *label = makeLabel(name, parent);
     label->setGeometry(at);
-    label->setPixmap(drawPicture(picture, at.width()));
+    label->setPixmap(drawActivityPicture(picture, at.width()));
     label->setMouseTracking(true);
     label->setCursor(Qt::PointingHandCursor);
     return label;
@@ -106,11 +70,11 @@ frm_ShiTi1::frm_ShiTi1(RunState &state, const PinyinTable &table, SoundStore &st
     lab_user->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lab_user->setFont(QFont(kCharacterFont, 14));
 
-    Image2 = makePicture(u"Image2"_s, Picture::FullScreen, QRect(700, 14, 48, 48), this);
+    Image2 = makePicture(u"Image2"_s, ActivityPicture::FullScreen, QRect(700, 14, 48, 48), this);
     Image2->setToolTip(kFullScreen.toString());
-    Image3 = makePicture(u"Image3"_s, Picture::LeaveFullScreen, Image2->geometry(), this);
+    Image3 = makePicture(u"Image3"_s, ActivityPicture::LeaveFullScreen, Image2->geometry(), this);
     Image3->setToolTip(kLeaveFullScreen.toString());
-    Image4 = makePicture(u"Image4"_s, Picture::Back, QRect(715, 515, 64, 64), this);
+    Image4 = makePicture(u"Image4"_s, ActivityPicture::Back, QRect(715, 515, 64, 64), this);
     Image4->setToolTip(kBackToMain.toString());
 
     // The question in the middle, the three answers below it, the mark to its right.

@@ -2,6 +2,7 @@
 
 #include "core/runstate.h"
 #include "speech/speaker.h"
+#include "widgets/activitypictures.h"
 #include "widgets/windowhelpers.h"
 
 #include <QApplication>
@@ -85,27 +86,6 @@ protected:
 private:
     QLabel *m_whole, *m_left, *m_right;
 };
-
-QPixmap drawBackPicture(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(u"#1E6FD9"_s), 2));
-    p.setBrush(QColor(u"#FFF4C2"_s));
-    p.drawRoundedRect(QRectF(2, 2, size - 4, size - 4), size / 5.0, size / 5.0);
-    p.setPen(QPen(QColor(u"#D9480F"_s), size / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const double a = size * 0.25, b = size * 0.75, c = size * 0.18;
-    QPainterPath path;
-    path.moveTo(b, b);
-    path.cubicTo(b + c, a, a + c, a, a, a + c * 0.2);
-    p.drawPath(path);
-    p.drawLine(QPointF(a, a + c * 0.2), QPointF(a + c, a - c * 0.1));
-    p.drawLine(QPointF(a, a + c * 0.2), QPointF(a + c * 0.5, a + c * 1.1));
-    return pixmap;
-}
 
 QLabel *label(const QString &name, const QString &text, const QRect &at, QWidget *parent)
 {
@@ -238,7 +218,7 @@ frm_suanshu::frm_suanshu(RunState &state, Speaker &speaker, Random &random, QWid
     SSTab1->addTab(buildMultiplicationPage(), kTab[3]);
 
     Command2 = button(u"Command2"_s, QString(), QRect(544, 450, 48, 48), this);
-    Command2->setIcon(drawBackPicture(44));
+    Command2->setIcon(drawActivityPicture(ActivityPicture::Back, 44));
     Command2->setIconSize(QSize(44, 44));
     Command2->setFlat(true);
     Command2->setToolTip(kBackToMain.toString());
