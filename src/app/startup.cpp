@@ -97,8 +97,7 @@ bool Startup::logInFirstUser(bool createDefault)
     }
     const QString name = m_state.users.at(0).name;
     if (!UserNames::isSafe(name)) {
-        m_services.prompter->message(QString::fromUtf16(UserNames::kRefusedMessage), QString(),
-                                     Prompter::Icon::Error);
+        m_services.prompter->message(UserNames::refusal(name), QString(), Prompter::Icon::Error);
         return false;
     }
     m_state.userFolder = UserNames::folderOf(m_programFolder, name);

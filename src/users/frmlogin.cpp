@@ -218,8 +218,7 @@ void frmLogin::LogIn(bool fullScreen)
     const LoginDecision decision = LoginRules::decide(m_state.users, name, password);
     using Kind = LoginDecision::Kind;
     if (decision.kind == Kind::UnsafeName) {
-        m_prompter.message(QString::fromUtf16(UserNames::kRefusedMessage), QString(),
-                           Prompter::Icon::Error);
+        m_prompter.message(UserNames::refusal(name), QString(), Prompter::Icon::Error);
         cmdOK->setEnabled(true);
         txt_user->setFocus();
         return;

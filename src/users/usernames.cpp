@@ -1,5 +1,6 @@
 #include "users/usernames.h"
 
+#include "text/gbk.h"
 #include "text/textfile.h"
 
 #include <QDir>
@@ -11,17 +12,28 @@ namespace UserNames {
 // One folder name on Linux file systems is at most 255 bytes.
 constexpr qsizetype kMaxFolderNameBytes = 255;
 
-bool isSafe(const QString &name)
+QString refusal(const QString &name)
 {
     const QString trimmed = TextFile::trimSpaces(name);
     if (trimmed.isEmpty() || name == u"." || name == u"..")
-        return false;
+        return QString::fromUtf16(kRefusedMessage);
     for (QChar c : name) {
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f
             || c.category() == QChar::Other_Control)
-            return false;
+            return QString::fromUtf16(kRefusedMessage);
     }
-    return name.toUtf8().size() <= kMaxFolderNameBytes;
+    if (name.contains(QChar::ReplacementCharacter))
+        return QString::fromUtf16(kDamagedMessage);
+    if (Gbk::decode(Gbk::encode(name)) != name)
+        return QString::fromUtf16(kNotInCodePageMessage);
+    if (name.toUtf8().size() > kMaxFolderNameBytes)
+        return QString::fromUtf16(kTooLongMessage);
+    return QString();
+}
+
+bool isSafe(const QString &name)
+{
+    return refusal(name).isEmpty();
 }
 
 QString folderOf(const QString &programFolder, const QString &name)

@@ -263,7 +263,30 @@ private Q_SLOTS:
         QTest::newRow("newline") << u"a\nb"_s << false;
         QTest::newRow("delete char") << u"a\x7f"_s << false;
         QTest::newRow("too long") << QString(90, u'字') << false;
+        QTest::newRow("emoji") << u"小明😀"_s << false;
+        QTest::newRow("cut character") << u"小\uFFFD"_s << false;
+        QTest::newRow("traditional, in the code page") << u"寶貝"_s << true;
     }
+    // The login tells why a name cannot be used.
+    void refusalsSayWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("usable") << u"乖宝贝"_s << QString();
+        QTest::newRow("slash") << u"a/b"_s << QString::fromUtf16(UserNames::kRefusedMessage);
+        QTest::newRow("emoji") << u"小明😀"_s
+                               << QString::fromUtf16(UserNames::kNotInCodePageMessage);
+        QTest::newRow("cut") << u"小\uFFFD"_s << QString::fromUtf16(UserNames::kDamagedMessage);
+        QTest::newRow("long") << QString(90, u'字')
+                              << QString::fromUtf16(UserNames::kTooLongMessage);
+    }
+    void refusalsSayWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QCOMPARE(UserNames::refusal(name), message);
+    }
+
     void safeNames()
     {
         QFETCH(QString, name);
