@@ -39,7 +39,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
-
 #include <QScreen>
 #include <QVBoxLayout>
 #include <source_location>
@@ -123,6 +122,11 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     m_pickup->attachMenuItems(m_frame->tray()->F03, m_frame->menu()->M_show, false);
     if (m_services.sound)
         m_frame->hooks.Beep = [this](int hz, int ms) { m_services.sound->playTone(hz, ms); };
+    // The tray's voice items and the voice buttons show the same choice.
+    connect(m_frame->tray()->M_nansheng, &QAction::triggered, learningArea,
+            [this] { learningArea->voiceChosen(false); });
+    connect(m_frame->tray()->M_nvsheng, &QAction::triggered, learningArea,
+            [this] { learningArea->voiceChosen(true); });
     WindowContext windows {*this, *m_frame, m_state, *m_data, m_services, m_programFolder};
     registerWindows(windows);
     connect(learningArea->MyBut_exit, &QPushButton::clicked, this,
@@ -669,6 +673,9 @@ void formmain::ClearCharacterDetails()
 // The full-screen desk, the guard and the skin.
 void formmain::EnterFullScreen()
 {
+    // Until the full-screen desk exists the program stays in its normal mode: a flag with no desk
+    // behind it would make the exit button and the tray ignore the child.
+    m_state.fullScreen = false;
 }
 // One pass of the program guard. A tick that comes while the notice of the last pass is still
 // being spoken waits for the next one.

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
 #include <source_location>
 
 using namespace Qt::StringLiterals;
@@ -188,6 +189,7 @@ void LearningArea::buildControls()
     zi_in->setObjectName(u"zi_in"_s);
     zi_in->setToolTip(u"请输入一个汉字"_s);
     zi_in->setAlignment(Qt::AlignCenter);
+    zi_in->setMaxLength(1); // one character: a pasted word keeps its first
     zi_in->setGeometry(330, 188, 36, 28);
     QFont typed = zi_in->font();
     typed.setPixelSize(18);
@@ -230,6 +232,12 @@ void LearningArea::buildControls()
     connect(Com_cishu, &QComboBox::activated, this,
             [this](int i) { m_playback->setRepetitions(i + 1); });
     connect(Com_sj, &QComboBox::activated, this, [this](int i) { m_playback->setInterval(i + 1); });
+    // The count boxes take typing but change nothing by it: the chosen item shows again.
+    for (QComboBox *box : {Com_cishu, Com_sj}) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        connect(box->lineEdit(), &QLineEdit::editingFinished, box,
+                [box] { box->setEditText(box->itemText(box->currentIndex())); });
+    }
     connect(comb_zd_sj, &QComboBox::activated, this,
             [this](int i) { m_playback->setSpeed(i + 1); });
     connect(Slider1, &QSlider::valueChanged, this,
@@ -253,9 +261,10 @@ void LearningArea::FillPlayingCombos()
     Com_cishu->setCurrentIndex(0);
     Com_sj->setCurrentIndex(0);
     const SettingsRecord &settings = m_state.settings;
-    m_playback->setSpeed(settings.autoPlaySpeed);
-    comb_zd_sj->setCurrentIndex(settings.syllableGap > 0 ? settings.autoPlaySpeed - 1
-                                                         : kDefaultSpeedIndex);
+    // A damaged settings line must not give a 0 ms auto-play: the speed stays in the list's range.
+    const int speed = std::clamp(int(settings.autoPlaySpeed), 1, kSpeedItems);
+    m_playback->setSpeed(speed);
+    comb_zd_sj->setCurrentIndex(settings.syllableGap > 0 ? speed - 1 : kDefaultSpeedIndex);
 }
 
 void LearningArea::FillLessonList()

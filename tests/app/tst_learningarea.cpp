@@ -408,6 +408,32 @@ private Q_SLOTS:
         QVERIFY(!rig.area->playback().Timer2.isActive());
     }
 
+    // Typed text in the count boxes changes neither the count nor the list; a damaged speed in
+    // the settings stays within the speed list; the character box holds one character.
+    void boxesKeepTheirRanges()
+    {
+        Rig rig(*this);
+        for (QComboBox *box : {rig.area->Com_cishu, rig.area->Com_sj}) {
+            const int items = box->count();
+            box->setCurrentIndex(2);
+            QTest::keyClicks(box->lineEdit(), u"abc"_s);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            Q_EMIT box->lineEdit()->editingFinished();
+            QCOMPARE(box->count(), items);
+            QCOMPARE(box->currentIndex(), 2);
+            QCOMPARE(box->currentText(), u"3"_s);
+        }
+        rig.state.settings.autoPlaySpeed = 0;
+        rig.state.settings.syllableGap = 0.5;
+        rig.area->FillPlayingCombos();
+        QCOMPARE(rig.area->comb_zd_sj->currentText(), u"1"_s);
+        rig.state.settings.autoPlaySpeed = 999;
+        rig.area->FillPlayingCombos();
+        QCOMPARE(rig.area->comb_zd_sj->currentIndex(), rig.area->comb_zd_sj->count() - 1);
+        rig.area->zi_in->insert(u"你好"_s);
+        QCOMPARE(rig.area->zi_xs->text(), u"你"_s); // shown alone, then the box is cleared
+    }
+
     void femaleVoiceForTheNextSyllable()
     {
         Rig rig(*this);

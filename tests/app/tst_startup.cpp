@@ -1,6 +1,9 @@
 #include "app/completelogin.h"
 #include "app/formmain.h"
+#include "app/learningarea.h"
+#include "app/mainframe.h"
 #include "app/startup.h"
+#include "app/trayicon.h"
 #include "core/runstate.h"
 #include "doubles/fakeautostart.h"
 #include "doubles/fakeclock.h"
@@ -19,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -365,6 +369,31 @@ private Q_SLOTS:
         });
         main.findChild<QAction *>(item)->trigger();
         QCOMPARE(opened, window);
+    }
+
+    // "全屏模式" at the login leaves a normal main window whose exit button still works.
+    void fullScreenChoiceWithoutTheDeskLeavesTheNormalMode()
+    {
+        m_state.users.append({u"Ann"_s, {}});
+        m_state.userFolder = user(u"Ann"_s);
+        m_state.fullScreen = true;
+        formmain main(m_state, services(), m_program, QString());
+        main.load();
+        QVERIFY(!m_state.fullScreen);
+    }
+
+    void trayVoiceItemsMoveTheVoiceButtons()
+    {
+        m_state.users.append({u"Ann"_s, {}});
+        m_state.userFolder = user(u"Ann"_s);
+        formmain main(m_state, services(), m_program, QString());
+        main.load();
+        main.frame()->tray()->M_nvsheng->trigger();
+        QVERIFY(m_state.femaleVoice);
+        QVERIFY(main.learningArea->xuan_yuyin[1]->isChecked());
+        main.frame()->tray()->M_nansheng->trigger();
+        QVERIFY(!m_state.femaleVoice);
+        QVERIFY(main.learningArea->xuan_yuyin[0]->isChecked());
     }
 
     void closeIsRefusedWhileTheLockIsClosed()
