@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +57,7 @@ void QtPrompter::message(const QString &text, const QString &title, Icon icon)
 {
     QMessageBox box(toQt(icon), titleOr(title), displayText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
     keepOnTop(box);
     box.exec();
 }
@@ -64,6 +66,9 @@ bool QtPrompter::ask(const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), displayText(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    // The boxes speak the program's language: no English "Yes" beside a Chinese question.
+    box.button(QMessageBox::Yes)->setText(u"是"_s);
+    box.button(QMessageBox::No)->setText(u"否"_s);
     keepOnTop(box);
     return box.exec() == QMessageBox::Yes;
 }
@@ -75,6 +80,8 @@ std::optional<QString> QtPrompter::input(const QString &text, const QString &tit
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(displayText(text));
     dialog.setTextValue(initial);
+    dialog.setOkButtonText(u"确定"_s);
+    dialog.setCancelButtonText(u"取消"_s);
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     keepOnTop(dialog);
     if (dialog.exec() != QDialog::Accepted)

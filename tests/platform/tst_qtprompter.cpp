@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +52,41 @@ private Q_SLOTS:
 
         whenOpen<QFileDialog>([](QFileDialog &dialog) { dialog.reject(); });
         QCOMPARE(prompter.openFile(QString(), filters, 1), std::nullopt);
+    }
+
+    // Every box's buttons are captioned in Chinese, like the questions they answer.
+    void buttonsSpeakChinese()
+    {
+        QtPrompter prompter(u"Miroka"_s);
+        QStringList captions;
+        const auto captionsOf = [&](QDialog &dialog) {
+            for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
+                if (b->isVisible() && !b->text().isEmpty())
+                    captions << b->text();
+            captions.sort();
+        };
+        whenOpen<QMessageBox>([&](QMessageBox &box) {
+            captionsOf(box);
+            box.button(QMessageBox::Yes)->click();
+        });
+        QVERIFY(prompter.ask(u"您真的要退出吗？"_s, QString()));
+        QCOMPARE(captions, (QStringList {u"否"_s, u"是"_s}));
+
+        captions.clear();
+        whenOpen<QMessageBox>([&](QMessageBox &box) {
+            captionsOf(box);
+            box.accept();
+        });
+        prompter.message(u"OK!保存完毕"_s, QString(), Prompter::Icon::None);
+        QCOMPARE(captions, QStringList {u"确定"_s});
+
+        captions.clear();
+        whenOpen<QInputDialog>([&](QInputDialog &dialog) {
+            captionsOf(dialog);
+            dialog.reject();
+        });
+        QCOMPARE(prompter.input(u"请输入解锁码"_s, QString(), QString(), true), std::nullopt);
+        QCOMPARE(captions, (QStringList {u"取消"_s, u"确定"_s}));
     }
 
     void colourAndFont()
