@@ -7,22 +7,10 @@ set -euo pipefail
 built=$1
 shot=${2:-}
 [ -f "$built/tables/pinyin.txt" ] && [ -f "$built/xuehanzi.jpg" ] || { echo "no generated data in $built (run scripts/data.sh)"; exit 77; }
-tmp=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../e2e.sh"
 
 # A program folder of our own: the executable copied, the read-only data linked, a fresh user/.
-prog="$tmp/program"
-mkdir -p "$prog/user"
-for f in "$built"/*; do
-  case "$(basename "$f")" in miroka|user) ;; *) ln -s "$f" "$prog/" ;; esac
-done
-cp "$built/miroka" "$prog/miroka"
+linked_program_folder "$built"
 printf '\xd0\xa1\xc3\xf7-\r\n' > "$prog/user/user.ini"   # 小明, no password
 
 export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb

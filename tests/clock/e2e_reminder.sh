@@ -7,21 +7,9 @@ set -euo pipefail
 built=$1
 shot=${2:-}
 [ -f "$built/tables/pinyin.txt" ] && [ -f "$built/xuehanzi.jpg" ] || { echo "no generated data in $built (run scripts/data.sh)"; exit 77; }
-tmp=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../e2e.sh"
 
-prog="$tmp/program"
-mkdir -p "$prog/user"
-for f in "$built"/*; do
-  case "$(basename "$f")" in miroka|user) ;; *) ln -s "$f" "$prog/" ;; esac
-done
-cp "$built/miroka" "$prog/miroka"
+linked_program_folder "$built"
 printf '\xd0\xa1\xc3\xf7-\r\n' > "$prog/user/user.ini"   # 小明, no password
 # The parent has forbidden the lock at start: its key filter would swallow the Escape below.
 printf 'False\r\n\r\nTrue\r\n' > "$prog/user/jiazhang.dat"

@@ -6,16 +6,7 @@
 set -euo pipefail
 exe=$1
 shots=${2:-}
-tmp=$(mktemp -d)
-pid=""
-holder=""
-cleanup() {
-  for p in $pid $holder; do
-    if kill -0 "$p" 2>/dev/null; then kill "$p"; wait "$p" 2>/dev/null || true; fi
-  done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../e2e.sh"
 fail() {
   echo "FAIL: $*" >&2
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$w" >&2; done
@@ -31,16 +22,6 @@ export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb
 unset XDG_CONFIG_HOME WAYLAND_DISPLAY
 export XDG_SESSION_TYPE=x11
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-wait_window() {
-  local deadline=$((SECONDS + $2)) id
-  while [ $SECONDS -lt $deadline ]; do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
 
 # The holder starts the game when told to, then waits for it.
 mkfifo "$tmp/go"
