@@ -621,6 +621,8 @@ bool formmain::SaveRecords()
 void formmain::LoadPinyinTable()
 {
     m_data->pinyin.LoadPinyinTable(m_programFolder);
+    // The parents' list is checked against the syllables, which load only now.
+    m_data->polyphonic.DropUnknownReadings(m_data->pinyin);
 }
 void formmain::LoadLessons()
 {

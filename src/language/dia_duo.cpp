@@ -4,7 +4,6 @@
 #include "language/polyphonicwords.h"
 #include "platform/prompter.h"
 #include "text/gbk.h"
-#include "text/textfile.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -48,9 +47,6 @@ const QString kWordsTitle = u"词语错误"_s;
 const QString kNotAdded = u"数据未增加到列表，请先点【增加】在【保存】"_s;
 const QString kNotAddedTitle = u"数据未增加到列表！"_s;
 const QString kSaved = u"OK!"_s;
-
-// The vowel rows of the reading box: no mark, then tones 1 to 4; columns a, o, e, i, u, ü.
-const QString kVowelRows[5] = {u"aoeiuü"_s, u"āōēīūǖ"_s, u"áóéíúǘ"_s, u"ǎǒěǐǔǚ"_s, u"àòèìùǜ"_s};
 
 QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -147,11 +143,7 @@ Dia_duo::Dia_duo(const PinyinTable &table, Prompter &prompter, const QString &pr
         move(screen->availableGeometry().center() - rect().center());
 
     // Opening: the list as the file holds it now.
-    if (const auto line = TextFile::readFirstLine(PolyphonicWords::userFilePath(programDir))) {
-        for (const QString &entry : line->split(u'$'))
-            if (!entry.isEmpty())
-                List1->addItem(entry);
-    }
+    List1->addItems(PolyphonicWords::ReadUserList(programDir));
 
     duo_py->installEventFilter(this);
     duo_ci->installEventFilter(this);
@@ -230,51 +222,13 @@ void Dia_duo::readingFocused()
     }
 }
 
-QString Dia_duo::readingAfterTyping(const QString &text, bool *toneSet)
-{
-    if (toneSet)
-        *toneSet = false;
-    if (text.isEmpty())
-        return text;
-    const QChar last = text.back();
-    if (last == u'v')
-        return text.chopped(1) + u'ü';
-    if (last >= u'0' && last <= u'4') {
-        if (text.size() == 1)
-            return {};
-        QString reading = text.chopped(1);
-        const int tone = last.digitValue();
-        for (int row : {4, 3, 2, 1, 0}) {
-            for (int column = 0; column < kVowelRows[row].size(); ++column) {
-                const QChar vowel = kVowelRows[row][column];
-                if (reading.contains(vowel)) {
-                    reading.replace(vowel, kVowelRows[tone][column]);
-                    if (toneSet)
-                        *toneSet = true;
-                    return reading;
-                }
-            }
-        }
-        return text; // no vowel to carry the tone: the digit stays
-    }
-    const bool marked = [&] {
-        for (int row = 1; row <= 4; ++row)
-            if (kVowelRows[row].contains(last))
-                return true;
-        return false;
-    }();
-    if ((last >= u'a' && last <= u'z') || last == u'ü' || marked)
-        return text;
-    return text.chopped(1);
-}
-
 void Dia_duo::readingChanged()
 {
     if (m_readingGuard)
         return;
     bool toneSet = false;
     const QString text = duo_py->text();
-    const QString reading = readingAfterTyping(text, &toneSet);
+    const QString reading = PolyphonicWords::ReadingAfterTyping(text, &toneSet);
     if (reading != text) {
         m_readingGuard = true;
         duo_py->setText(reading);
@@ -444,9 +398,7 @@ void Dia_duo::save()
         return;
     }
     if (m_changed) {
-        const QString path = PolyphonicWords::userFilePath(m_programDir);
-        TextFile::clearReadOnly(path);
-        if (TextFile::writeLines(path, {entries().join(u'$')})) {
+        if (PolyphonicWords::WriteUserList(m_programDir, entries())) {
             m_prompter.message(kSaved);
             m_changed = false;
         } else {

@@ -35,10 +35,6 @@ public:
     // The colour a button shows now (invalid while it has never blinked).
     QColor buttonColour(const QPushButton *button) const { return m_hintColours.colourOf(button); }
 
-    // The reading box's rule for its last character: letters, tone digits after letters, "v"
-    // as "ü". Returns the new text and whether a tone was set.
-    static QString readingAfterTyping(const QString &text, bool *toneSet = nullptr);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -14,6 +14,9 @@ namespace {
 // The generated list is a few tens of kilobytes; anything far larger is not ours.
 constexpr qint64 kMaxBuiltinBytes = 8 * 1024 * 1024;
 
+// The reading box's vowel rows: no mark, then tones 1 to 4; columns a, o, e, i, u, ü.
+constexpr QStringView kVowelRows[5] = {u"aoeiuü", u"āōēīūǖ", u"áóéíúǘ", u"ǎǒěǐǔǚ", u"àòèìùǜ"};
+
 // Whether a word occurs in the window with one of its occurrences over UTF-16 offset at.
 bool coversPlace(QStringView window, QStringView word, qsizetype at)
 {
@@ -57,6 +60,85 @@ PolyphonicWords::Entry PolyphonicWords::parseEntry(QStringView entry)
     return parsed;
 }
 
+QStringList PolyphonicWords::ReadUserList(const QString &programDir)
+{
+    QStringList entries;
+    const QString path = userFilePath(programDir);
+    if (!QFileInfo(path).isFile())
+        return entries;
+    if (const auto line = TextFile::readFirstLine(path)) {
+        for (const QString &entry : line->split(u'$'))
+            if (!entry.isEmpty())
+                entries.append(entry);
+    }
+    return entries;
+}
+
+bool PolyphonicWords::WriteUserList(const QString &programDir, const QStringList &entries)
+{
+    const QString line = entries.join(u'$');
+    if (!Gbk::canEncode(line))
+        return false;
+    const QString path = userFilePath(programDir);
+    TextFile::clearReadOnly(path);
+    return TextFile::writeLines(path, {line});
+}
+
+QString PolyphonicWords::ReadingAfterTyping(const QString &text, bool *toneSet)
+{
+    if (toneSet)
+        *toneSet = false;
+    if (text.isEmpty())
+        return text;
+    const QChar last = text.back();
+    if (last == u'v')
+        return text.chopped(1) + u'ü';
+    if (last >= u'0' && last <= u'4') {
+        if (text.size() == 1)
+            return {};
+        QString reading = text.chopped(1);
+        const int tone = last.digitValue();
+        for (int row : {4, 3, 2, 1, 0}) {
+            for (qsizetype column = 0; column < kVowelRows[row].size(); ++column) {
+                const QChar vowel = kVowelRows[row][column];
+                if (reading.contains(vowel)) {
+                    reading.replace(vowel, kVowelRows[tone][column]);
+                    if (toneSet)
+                        *toneSet = true;
+                    return reading;
+                }
+            }
+        }
+        return text; // no vowel to carry the tone: the digit stays
+    }
+    const bool marked = [&] {
+        for (int row = 1; row <= 4; ++row)
+            if (kVowelRows[row].contains(last))
+                return true;
+        return false;
+    }();
+    if ((last >= u'a' && last <= u'z') || last == u'ü' || marked)
+        return text;
+    return text.chopped(1);
+}
+
+void PolyphonicWords::DropUnknownReadings(const PinyinTable &table)
+{
+    QList<Entry> kept;
+    for (Entry &entry : m_user) {
+        entry.fields.removeIf(
+            [&](const Field &field) { return !table.IsSyllable(field.reading, false); });
+        if (!entry.fields.isEmpty())
+            kept.append(std::move(entry));
+    }
+    m_user.clear();
+    m_userIndex.clear();
+    for (Entry &entry : kept) {
+        m_userIndex[entry.character].append(m_user.size());
+        m_user.append(std::move(entry));
+    }
+}
+
 void PolyphonicWords::setUserList(const QStringList &entries)
 {
     m_user.clear();
@@ -88,13 +170,7 @@ bool PolyphonicWords::LoadPolyphonicLists(PinyinTable &table, const QString &pro
 {
     const bool tableLoaded = table.LoadReadingTable(programDir);
 
-    QStringList user;
-    const QString userPath = userFilePath(programDir);
-    if (QFileInfo(userPath).isFile()) {
-        if (const auto line = TextFile::readFirstLine(userPath))
-            user = line->split(u'$');
-    }
-    setUserList(user);
+    setUserList(ReadUserList(programDir));
 
     QStringList builtin;
     QFile file(builtinFilePath(programDir));

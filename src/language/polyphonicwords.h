@@ -54,6 +54,22 @@ public:
     // reading table loaded.
     bool LoadPolyphonicLists(PinyinTable &table, const QString &programDir);
 
+    // The parents' list as its file holds it, entries in order; empty when there is none.
+    static QStringList ReadUserList(const QString &programDir);
+    // Writes the parents' list; false when it cannot be written, or when an entry holds text the
+    // code page cannot write (it would come back as "?"): the file is then left as it was.
+    static bool WriteUserList(const QString &programDir, const QStringList &entries);
+
+    // The reading box's rule for its last character: letters, a tone digit after letters marks
+    // the vowel that carries the tone, "v" stands for "ü". Returns the new text and whether a
+    // tone was set.
+    static QString ReadingAfterTyping(const QString &text, bool *toneSet = nullptr);
+
+    // Drops the parents' readings that are not syllables of the table (an entry left with none
+    // is dropped): a hand-edited list must not make the speaker say "-1". Needs the syllable
+    // list, which loads after the lists.
+    void DropUnknownReadings(const PinyinTable &table);
+
     // Replace the lists directly (tests, tools): user entries in list order, built-in entries
     // in list order, each in the stored "character,field,…" form.
     void setUserList(const QStringList &entries);

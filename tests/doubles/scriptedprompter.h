@@ -52,17 +52,17 @@ public:
     {
         lastFilters = filters;
         lastSelectedFilter = selectedFilter;
-        record({u"file"_s, filters.join(u";;"_s), title, Icon::None});
+        record({u"file"_s, filters.join(u";;"_s), title, Icon::None, QString()});
         return files.isEmpty() ? std::nullopt : files.takeFirst();
     }
     std::optional<quint32> chooseColour(quint32 initial) override
     {
-        record({u"colour"_s, QString::number(initial, 16), QString(), Icon::None});
+        record({u"colour"_s, QString::number(initial, 16), QString(), Icon::None, QString()});
         return colours.isEmpty() ? std::nullopt : colours.takeFirst();
     }
     std::optional<QString> chooseFont(const QString &initialFamily) override
     {
-        record({u"font"_s, initialFamily, QString(), Icon::None});
+        record({u"font"_s, initialFamily, QString(), Icon::None, QString()});
         return fonts.isEmpty() ? std::nullopt : fonts.takeFirst();
     }
 

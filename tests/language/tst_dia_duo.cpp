@@ -143,7 +143,7 @@ void TestDiaDuo::readingBox()
     QFETCH(QString, shown);
     QFETCH(bool, toneSet);
     bool set = !toneSet;
-    QCOMPARE(Dia_duo::readingAfterTyping(typed, &set), shown);
+    QCOMPARE(PolyphonicWords::ReadingAfterTyping(typed, &set), shown);
     QCOMPARE(set, toneSet);
 }
 

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void placeUnknownFallsBackToFirstOccurrence();
     void loadsBothListsAfterTheReadingTable();
     void missingFilesGiveEmptyLists();
+    void parentsListRoundTrips();
+    void readingsTheEditorRefusesAreDropped();
     void generatedListHasTheSpecifiedShape();
 };
 
@@ -185,6 +187,46 @@ void TestPolyphonicWords::missingFilesGiveEmptyLists()
     QVERIFY(words.userList().isEmpty());
     QVERIFY(words.builtinList().isEmpty());
     QCOMPARE(words.ContextReading(u"行", PolyphonicWords::ContextWindow(u"银行", 2)), QString());
+}
+
+void TestPolyphonicWords::parentsListRoundTrips()
+{
+    QTemporaryDir dir;
+    const QStringList entries {u"行,háng/银行/行列,xíng/行走"_s, u"绿,lù/绿林,lǜ/绿色"_s,
+                               u"只,zhī/*只"_s};
+    QVERIFY(PolyphonicWords::WriteUserList(dir.path(), entries));
+    QCOMPARE(PolyphonicWords::ReadUserList(dir.path()), entries);
+
+    // A word the code page cannot hold would come back as "?": nothing is written.
+    QVERIFY(!PolyphonicWords::WriteUserList(dir.path(), {u"行,háng/银行😀"_s}));
+    QCOMPARE(PolyphonicWords::ReadUserList(dir.path()), entries);
+
+    // A read-only list is the parent's to keep, but the editor's save may replace it.
+    QFile::setPermissions(PolyphonicWords::userFilePath(dir.path()), QFile::ReadOwner);
+    QVERIFY(PolyphonicWords::WriteUserList(dir.path(), entries.mid(1)));
+    QCOMPARE(PolyphonicWords::ReadUserList(dir.path()), entries.mid(1));
+}
+
+void TestPolyphonicWords::readingsTheEditorRefusesAreDropped()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeTablesFixture(dir.path(), {{u"绿"_s, u"lǜ"_s}, {u"行"_s, u"xíng"_s}},
+                               {u"lù:绿"_s, u"háng:行"_s}));
+    // A hand-edited list: a number, a typed "v" never turned into ü, an empty reading.
+    QVERIFY(PolyphonicWords::WriteUserList(
+        dir.path(), {u"行,-1/银行,xíng/行走"_s, u"绿,lv4/绿色"_s, u"绿,lù/绿林,/绿叶"_s}));
+    PinyinTable table;
+    PolyphonicWords words;
+    words.LoadPolyphonicLists(table, dir.path());
+    QVERIFY(table.LoadPinyinTable(dir.path()));
+    words.DropUnknownReadings(table);
+
+    QCOMPARE(words.userList().size(), 2);
+    QCOMPARE(words.userList().at(0).fields.size(), 1);
+    QCOMPARE(words.userList().at(0).fields.at(0).reading, u"xíng"_s);
+    QCOMPARE(words.ContextReading(u"行", PolyphonicWords::ContextWindow(u"银行", 2)), QString());
+    QCOMPARE(words.ContextReading(u"绿", PolyphonicWords::ContextWindow(u"绿林", 1)), u"lù"_s);
+    QCOMPARE(words.ContextReading(u"绿", PolyphonicWords::ContextWindow(u"绿叶", 1)), QString());
 }
 
 void TestPolyphonicWords::generatedListHasTheSpecifiedShape()

@@ -33,8 +33,10 @@ Lists *loadedLists(QTextStream &err)
     static Lists lists;
     static const bool loaded = [] {
         const QString dir = QCoreApplication::applicationDirPath();
-        return lists.words.LoadPolyphonicLists(lists.table, dir)
+        const bool ok = lists.words.LoadPolyphonicLists(lists.table, dir)
             && lists.table.LoadPinyinTable(dir);
+        lists.words.DropUnknownReadings(lists.table);
+        return ok;
     }();
     if (!loaded) {
         err << "the pinyin tables are missing in "
