@@ -757,17 +757,17 @@ void Frm_yuedu::leave()
     close();
 }
 
-void Frm_yuedu::stopOwnerTimer(int owner)
+void Frm_yuedu::stopOwnerTimer(SoundOwner owner)
 {
-    if (owner == int(SoundOwner::ReadingAutoPlay))
+    if (owner == SoundOwner::ReadingAutoPlay)
         Timer1.stop();
     else if (m_previousTimers)
         m_previousTimers->stopOwnerTimer(owner);
 }
 
-void Frm_yuedu::startOwnerTimer(int owner)
+void Frm_yuedu::startOwnerTimer(SoundOwner owner)
 {
-    if (owner == int(SoundOwner::ReadingAutoPlay))
+    if (owner == SoundOwner::ReadingAutoPlay)
         Timer1.start();
     else if (m_previousTimers)
         m_previousTimers->startOwnerTimer(owner);

@@ -57,8 +57,8 @@ public:
     bool panelShown() const { return m_panelShown; }
 
     // OwnerTimers: 2 is Timer1; the others belong to the timers held before this window.
-    void stopOwnerTimer(int owner) override;
-    void startOwnerTimer(int owner) override;
+    void stopOwnerTimer(SoundOwner owner) override;
+    void startOwnerTimer(SoundOwner owner) override;
 
     QTimer Timer1; // reading, one cell per tick
     QTimer Timer2; // the side panel slides back in

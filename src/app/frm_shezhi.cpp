@@ -554,8 +554,9 @@ void frm_shezhi::Command5_Click()
         return;
     // The program starts again without this user; nothing else of this run is saved.
     m_save.saveOnClose = false;
-    UserStore::RemoveSelf(m_state.users, self, m_deps.programFolder, *m_deps.prompter,
-                          m_deps.restart);
+    if (!UserStore::RemoveSelf(m_state.users, self, m_deps.programFolder))
+        m_deps.prompter->message(UserStore::missingFolderMessage(m_deps.programFolder));
+    m_deps.restart();
     close();
 }
 

@@ -12,6 +12,7 @@
 #include "speech/animationview.h"
 #include "speech/assetcontainer.h"
 #include "speech/soundstore.h"
+#include "text/gbk.h"
 #include "text/textfile.h"
 #include "widgets/mybuttonskin.h"
 
@@ -388,17 +389,15 @@ bool LearningArea::ShowStep()
     return goOn;
 }
 
-// The reading by the words around the character, else its default reading.
+// The reading by the words around the character, else its default reading. Only the window
+// around the step is read, so a step costs the same in a long lesson as in a short one.
 QString LearningArea::contextReading(int position) const
 {
-    const QString character = m_lessonText.mid(position - 1, 1);
-    QString reading;
-    if (m_deps.words)
-        reading = m_deps.words->ContextReading(
-            character, PolyphonicWords::ContextWindow(m_lessonText, position));
-    if (reading.isEmpty() && m_deps.pinyin)
-        reading = m_deps.pinyin->DefaultReading(character);
-    return reading;
+    if (!m_deps.words || !m_deps.pinyin)
+        return {};
+    const auto window = PolyphonicWords::ContextWindow(m_lessonText, position);
+    return m_deps.words->Readings(Gbk::characters(window.text), *m_deps.pinyin)
+        .value(window.place - 1);
 }
 
 void LearningArea::showCharacterExtras(const QString &character)
@@ -461,11 +460,8 @@ void LearningArea::characterTyped(const QString &text)
     zi_xs->setText(character);
     QString readings;
     if (m_deps.pinyin) {
-        for (const PinyinEntry &entry : m_deps.pinyin->entries()) {
-            for (qsizetype at = entry.characters.indexOf(character); at >= 0;
-                 at = entry.characters.indexOf(character, at + character.size()))
-                readings += u' ' + entry.reading;
-        }
+        for (const QString &reading : m_deps.pinyin->AllReadings(character))
+            readings += u' ' + reading;
     }
     py_xs->setText(readings);
     zi_in->clear();

@@ -167,19 +167,19 @@ void Playback::setFullVolume()
     m_output.setVolume(kSliderMax * kVolumeStep, kSliderMax * kVolumeStep);
 }
 
-void Playback::stopOwnerTimer(int owner)
+void Playback::stopOwnerTimer(SoundOwner owner)
 {
-    if (owner == int(SoundOwner::MainAutoPlay))
+    if (owner == SoundOwner::MainAutoPlay)
         Timer1.stop();
-    else if (owner == int(SoundOwner::MainRepetition))
+    else if (owner == SoundOwner::MainRepetition)
         Timer2.stop();
 }
 
-void Playback::startOwnerTimer(int owner)
+void Playback::startOwnerTimer(SoundOwner owner)
 {
-    if (owner == int(SoundOwner::MainAutoPlay))
+    if (owner == SoundOwner::MainAutoPlay)
         Timer1.start();
-    else if (owner == int(SoundOwner::MainRepetition))
+    else if (owner == SoundOwner::MainRepetition)
         Timer2.start();
 }
 

@@ -87,8 +87,8 @@ public:
     void setFullVolume();
 
     // OwnerTimers: 1 is Timer1, 3 is Timer2.
-    void stopOwnerTimer(int owner) override;
-    void startOwnerTimer(int owner) override;
+    void stopOwnerTimer(SoundOwner owner) override;
+    void startOwnerTimer(SoundOwner owner) override;
 
     QTimer Timer1; // auto-play step, speed × 100 ms
     QTimer Timer2; // next repetition, interval × 1000 ms

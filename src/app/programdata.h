@@ -48,6 +48,6 @@ private:
 public:
     SoundStore store;
     TableLookup<PinyinTable> lookup;
-    RunStateSpeech<RunState, TableLookup<PinyinTable>> speechContext;
+    RunStateSpeech speechContext;
     Speaker speaker;
 };

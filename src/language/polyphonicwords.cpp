@@ -325,3 +325,14 @@ QStringList PolyphonicWords::ContextReadings(const QList<QStringView> &chars) co
     }
     return out;
 }
+
+QStringList PolyphonicWords::Readings(const QList<QStringView> &chars,
+                                      const PinyinTable &table) const
+{
+    QStringList readings = ContextReadings(chars);
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (readings[i].isEmpty())
+            readings[i] = table.DefaultReading(chars[i]);
+    }
+    return readings;
+}

@@ -91,6 +91,10 @@ public:
     // The context reading of every character of a whole text (empty where there is none): the
     // word reader sees the whole text at once, so a word is never cut by the window's edge.
     QStringList ContextReadings(const QList<QStringView> &chars) const;
+    // What every character of a text is read as: its context reading, else its default reading
+    // (empty where it has neither). The one place that rule lives: the learning area shows what
+    // the speaker says.
+    QStringList Readings(const QList<QStringView> &chars, const PinyinTable &table) const;
 
     WordReader &wordReader() { return m_reader; }
     const WordReader &wordReader() const { return m_reader; }

@@ -17,9 +17,10 @@ bool isAsciiDigit(QStringView ch)
     return ch.size() == 1 && ch[0] >= u'0' && ch[0] <= u'9';
 }
 
-bool ownsTimer(int owner)
+bool ownsTimer(SoundOwner owner)
 {
-    return owner >= 1 && owner <= 3;
+    return owner == SoundOwner::MainAutoPlay || owner == SoundOwner::ReadingAutoPlay
+        || owner == SoundOwner::MainRepetition;
 }
 
 bool spoken(const QString &reading)
@@ -44,17 +45,11 @@ std::optional<NumberReading> Speaker::numberAt(QStringView text, const QList<QSt
     return NumberWords(text.sliced(ch.data() - text.data()));
 }
 
-QString Speaker::readingAt(const QList<QStringView> &chars, const QStringList &context, int p) const
-{
-    const QString &reading = context.at(p - 1);
-    return reading.isEmpty() ? m_table.DefaultReading(chars[p - 1]) : reading;
-}
-
 void Speaker::SpeakText(QStringView textView)
 {
     if (m_context.shuttingDown() || textView.isEmpty())
         return;
-    const int owner = m_context.soundOwner();
+    const SoundOwner owner = m_context.soundOwner();
     if (m_timers && ownsTimer(owner))
         m_timers->stopOwnerTimer(owner);
     if (m_context.speechBusy())
@@ -64,10 +59,10 @@ void Speaker::SpeakText(QStringView textView)
     // Events run while we speak and may change whatever the caller's text lives in.
     const QString text = textView.toString();
     const QList<QStringView> chars = Gbk::characters(text);
-    const QStringList context = m_words.ContextReadings(chars);
+    const QStringList readings = m_words.Readings(chars, m_table);
     const int n = int(chars.size());
     for (int p = 1; p <= n && m_context.speechBusy() && !m_context.shuttingDown(); ++p) {
-        if (m_context.soundOwner() == SpeechContext::kOwnerAbort) {
+        if (m_context.soundOwner() == SoundOwner::Abort) {
             m_context.setSpeechBusy(false);
             return;
         }
@@ -81,13 +76,13 @@ void Speaker::SpeakText(QStringView textView)
             // like every other character of the text.
             m_context.classifyCharacter(chars[p - 1]);
         }
-        const QString reading = readingAt(chars, context, p);
+        const QString &reading = readings.at(p - 1);
         if (spoken(reading))
             m_store.SpeakSyllable(reading, m_context.femaleVoice(), m_context.syllableGap());
         QCoreApplication::processEvents();
     }
     m_context.setSpeechBusy(false);
-    const int endOwner = m_context.soundOwner();
+    const SoundOwner endOwner = m_context.soundOwner();
     if (m_timers && ownsTimer(endOwner))
         m_timers->startOwnerTimer(endOwner);
 }
@@ -104,14 +99,14 @@ QString Speaker::ReadingAt(QStringView text, int position) const
     const QList<QStringView> chars = Gbk::characters(text);
     if (position < 1 || position > chars.size())
         return {};
-    return readingAt(chars, m_words.ContextReadings(chars), position);
+    return m_words.Readings(chars, m_table).at(position - 1);
 }
 
 QStringList Speaker::SpeechPlan(QStringView text) const
 {
     QStringList plan;
     const QList<QStringView> chars = Gbk::characters(text);
-    const QStringList context = m_words.ContextReadings(chars);
+    const QStringList readings = m_words.Readings(chars, m_table);
     const int n = int(chars.size());
     for (int p = 1; p <= n; ++p) {
         if (const auto number = numberAt(text, chars, p)) {
@@ -121,7 +116,7 @@ QStringList Speaker::SpeechPlan(QStringView text) const
             if (p > n)
                 break;
         }
-        const QString reading = readingAt(chars, context, p);
+        const QString &reading = readings.at(p - 1);
         if (spoken(reading))
             plan.append(reading);
     }

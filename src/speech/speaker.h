@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runstate.h"
 #include "language/numberwords.h"
 
 #include <QList>
@@ -17,13 +18,9 @@ class SoundStore;
 class SpeechContext
 {
 public:
-    // The sound owner values the speaker acts on.
-    static constexpr int kOwnerNone = 0;
-    static constexpr int kOwnerAbort = 10;
-
     virtual ~SpeechContext() = default;
     virtual bool shuttingDown() const = 0;
-    virtual int soundOwner() const = 0;
+    virtual SoundOwner soundOwner() const = 0;
     virtual bool speechBusy() const = 0;
     virtual void setSpeechBusy(bool busy) = 0;
     virtual bool femaleVoice() const = 0;
@@ -31,26 +28,25 @@ public:
     virtual void classifyCharacter(QStringView character) = 0;
 };
 
-// The timers a text pauses while it is spoken: 1 the main window's auto-play, 2 the reading
-// window's auto-play, 3 the main window's repetition. The main window implements it, so the
-// speaker knows no window.
+// The timers a text pauses while it is spoken: the main window's auto-play and repetition, the
+// reading window's auto-play. The windows implement it, so the speaker knows no window.
 class OwnerTimers
 {
 public:
     virtual ~OwnerTimers() = default;
-    virtual void stopOwnerTimer(int owner) = 0;
-    virtual void startOwnerTimer(int owner) = 0;
+    virtual void stopOwnerTimer(SoundOwner owner) = 0;
+    virtual void startOwnerTimer(SoundOwner owner) = 0;
 };
 
-// The run state seen as a SpeechContext. A template so that the speech library needs neither
-// the application's run state nor the users library: State has the flags, settings.syllableGap
-// and records; Lookup is the ReadingLookup the classification asks.
-template<class State, class Lookup> class RunStateSpeech : public SpeechContext
+// The run state seen as a SpeechContext; the lookup is what the new-set classification asks.
+class RunStateSpeech : public SpeechContext
 {
 public:
-    RunStateSpeech(State &state, const Lookup &lookup) : m_state(state), m_lookup(lookup) { }
+    RunStateSpeech(RunState &state, const ReadingLookup &lookup) : m_state(state), m_lookup(lookup)
+    {
+    }
     bool shuttingDown() const override { return m_state.shuttingDown; }
-    int soundOwner() const override { return int(m_state.soundOwner); }
+    SoundOwner soundOwner() const override { return m_state.soundOwner; }
     bool speechBusy() const override { return m_state.speechBusy; }
     void setSpeechBusy(bool busy) override { m_state.speechBusy = busy; }
     bool femaleVoice() const override { return m_state.femaleVoice; }
@@ -61,8 +57,8 @@ public:
     }
 
 private:
-    State &m_state;
-    const Lookup &m_lookup;
+    RunState &m_state;
+    const ReadingLookup &m_lookup;
 };
 
 // Reads texts aloud, syllable by syllable: each character by its word context, else by its
@@ -94,9 +90,6 @@ private:
     // The number words at position p (1-based) of the characters, when a number starts there.
     static std::optional<NumberReading> numberAt(QStringView text, const QList<QStringView> &chars,
                                                  int p);
-    // The reading of the character at p by its context (the whole text's context readings),
-    // else its default reading.
-    QString readingAt(const QList<QStringView> &chars, const QStringList &context, int p) const;
 
     SpeechContext &m_context;
     const PinyinTable &m_table;

@@ -1,7 +1,6 @@
 #include "users/userstore.h"
 
 #include "core/usertable.h"
-#include "platform/prompter.h"
 #include "users/usernames.h"
 
 #include <QCoreApplication>
@@ -51,14 +50,15 @@ void restartProgram()
     QCoreApplication::exit(0);
 }
 
-void RemoveSelf(UserTable &users, int index, const QString &programFolder, Prompter &prompter,
-                const std::function<void()> &restart)
+bool RemoveSelf(UserTable &users, int index, const QString &programFolder)
 {
     RemoveUser(users, index, programFolder);
-    if (!users.save(programFolder))
-        prompter.message(u"文件夹"_s + QDir::toNativeSeparators(programFolder)
-                         + u"/user/ 不存在"_s);
-    restart();
+    return users.save(programFolder);
+}
+
+QString missingFolderMessage(const QString &programFolder)
+{
+    return u"文件夹"_s + QDir::toNativeSeparators(programFolder) + u"/user/ 不存在"_s;
 }
 
 } // namespace UserStore

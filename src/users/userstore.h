@@ -3,7 +3,6 @@
 #include <QString>
 #include <functional>
 
-class Prompter;
 class UserTable;
 
 // The folder side of the user store: making a user's folder at the first login and deleting it
@@ -26,10 +25,11 @@ void RemoveUser(UserTable &users, int index, const QString &programFolder);
 void restartProgram();
 
 // RemoveUser for the logged-in user after the settings window's question was answered Yes:
-// removes the user, saves the list at once (a failure shows "文件夹<program>/user/ 不存在"), then
-// runs restart, which by default starts the program again without an argument and ends this
-// run without saving anything else.
-void RemoveSelf(UserTable &users, int index, const QString &programFolder, Prompter &prompter,
-                const std::function<void()> &restart = restartProgram);
+// removes the user and saves the list at once, since the program then starts again without
+// saving anything else. False when the list could not be written (missingFolderMessage says so).
+bool RemoveSelf(UserTable &users, int index, const QString &programFolder);
+
+// What the parent is told when the user list cannot be written into the program folder.
+QString missingFolderMessage(const QString &programFolder);
 
 } // namespace UserStore

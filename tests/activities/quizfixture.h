@@ -27,7 +27,7 @@ struct ActivityFixture
     FakeSoundOutput output;
     SoundStore store {dir.path(), output};
     TableLookup<PinyinTable> lookup {table};
-    RunStateSpeech<RunState, TableLookup<PinyinTable>> context {state, lookup};
+    RunStateSpeech context {state, lookup};
     Speaker speaker {context, table, words, store};
     ScriptedPrompter prompter;
     FakeRandom random;

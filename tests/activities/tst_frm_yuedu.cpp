@@ -91,7 +91,7 @@ class TestFrm_yuedu : public QObject
         ScriptedPrompter prompter;
         FakeSoundOutput output;
         SoundStore store;
-        RunStateSpeech<RunState, TableLookup<PinyinTable>> speech;
+        RunStateSpeech speech;
         Speaker speaker;
         std::unique_ptr<Frm_yuedu> window;
     };
@@ -520,7 +520,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         FakeSoundOutput output;
         SoundStore store(program, output);
-        RunStateSpeech<RunState, TableLookup<PinyinTable>> speech(state, lookup);
+        RunStateSpeech speech(state, lookup);
         Speaker speaker(speech, table, words, store);
         Frm_yuedu window(state, table, words, store, speaker, prompter);
         window.show();

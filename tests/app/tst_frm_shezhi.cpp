@@ -392,6 +392,18 @@ private Q_SLOTS:
         QVERIFY(rig.log.isEmpty());
     }
 
+    void deletingOneselfWithoutAUserFolderSaysSoAndRestarts()
+    {
+        Rig rig;
+        frm_shezhi &w = rig.open();
+        QVERIFY(QDir(rig.program + u"/user"_s).removeRecursively());
+        rig.prompter.answers = {true};
+        w.Command5->click();
+        QCOMPARE(rig.messages().last(),
+                 u"文件夹"_s + QDir::toNativeSeparators(rig.program) + u"/user/ 不存在"_s);
+        QCOMPARE(rig.restarts, 1);
+    }
+
     void fontsAndPictures()
     {
         Rig rig;

@@ -31,17 +31,20 @@ public:
         new QVBoxLayout(this);
         layout()->addWidget(MyButton);
     }
-    void stopOwnerTimer(int owner) override
+    void stopOwnerTimer(SoundOwner owner) override
     {
-        calls.append(u"stop %1"_s.arg(owner));
+        calls.append(u"stop %1"_s.arg(int(owner)));
         timerOf(owner).stop();
     }
-    void startOwnerTimer(int owner) override
+    void startOwnerTimer(SoundOwner owner) override
     {
-        calls.append(u"start %1"_s.arg(owner));
+        calls.append(u"start %1"_s.arg(int(owner)));
         timerOf(owner).start();
     }
-    QTimer &timerOf(int owner) { return owner == 3 ? Timer2 : Timer1; }
+    QTimer &timerOf(SoundOwner owner)
+    {
+        return owner == SoundOwner::MainRepetition ? Timer2 : Timer1;
+    }
 
     QStringList calls;
     QTimer Timer1;
@@ -71,7 +74,7 @@ class TestSpeaker : public QObject
         }
         RunState state;
         TableLookup<PinyinTable> lookup;
-        RunStateSpeech<RunState, TableLookup<PinyinTable>> context;
+        RunStateSpeech context;
         FakeSoundOutput output;
         SoundStore store;
         OwnerWindow window;

@@ -1,5 +1,4 @@
 #include "core/usertable.h"
-#include "doubles/scriptedprompter.h"
 #include "text/gbk.h"
 #include "users/loginrules.h"
 #include "users/usernames.h"
@@ -202,28 +201,21 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(m_dir->filePath(u"keep/file"_s)));
     }
 
-    void removingOneselfSavesAtOnceThenRestarts()
+    void removingOneselfSavesAtOnce()
     {
         UserTable t = UserTable::load(m_program);
         t.append({u"A"_s, {}});
         t.append({u"B"_s, u"b"_s});
         QVERIFY(UserStore::createUserFolder(m_program, u"A"_s));
-        ScriptedPrompter prompter;
-        int restarts = 0;
-        UserStore::RemoveSelf(t, 0, m_program, prompter, [&] {
-            QCOMPARE(bytesOf(iniPath()), QByteArray("B-b\r\n")); // saved before the restart
-            ++restarts;
-        });
-        QCOMPARE(restarts, 1);
-        QVERIFY(prompter.boxes.isEmpty());
+        QVERIFY(UserStore::RemoveSelf(t, 0, m_program));
+        QCOMPARE(bytesOf(iniPath()), QByteArray("B-b\r\n")); // saved at once
         QVERIFY(!QFileInfo::exists(UserNames::folderOf(m_program, u"A"_s)));
 
-        // Without a user folder to save into, the box names the missing folder; the restart
-        // still happens.
+        // Without a user folder to save into the outcome says so; the message names the folder.
         QDir(m_program + u"/user"_s).removeRecursively();
-        UserStore::RemoveSelf(t, 0, m_program, prompter, [&] { ++restarts; });
-        QCOMPARE(restarts, 2);
-        QCOMPARE(prompter.texts(), QStringList {u"文件夹"_s + m_program + u"/user/ 不存在"_s});
+        QVERIFY(!UserStore::RemoveSelf(t, 0, m_program));
+        QCOMPARE(UserStore::missingFolderMessage(m_program),
+                 u"文件夹"_s + m_program + u"/user/ 不存在"_s);
     }
 
     void firstLoginFolderGetsTheTemplateOnce()

@@ -52,7 +52,7 @@ class ToolSpeech : public SpeechContext
 {
 public:
     bool shuttingDown() const override { return false; }
-    int soundOwner() const override { return kOwnerNone; }
+    SoundOwner soundOwner() const override { return SoundOwner::None; }
     bool speechBusy() const override { return m_busy; }
     void setSpeechBusy(bool busy) override { m_busy = busy; }
     bool femaleVoice() const override { return female; }
