@@ -110,18 +110,19 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     m_pickup->attach(learningArea->Text1, learningArea->Check_QUCI);
 
     m_frame = new MainFrame(*this, m_state, m_services, m_programFolder);
-    m_frame->hooks.StopAutoPlay = [this] { learningArea->StopAutoPlay(); };
-    m_frame->hooks.CloseAllWindows = [this] { CloseAllWindows(); };
-    m_frame->hooks.LessonsSaved
-        = [this](const QStringList &titles) { learningArea->RebuildLessonList(titles); };
-    m_frame->hooks.SpeakText = [this](const QString &text) { m_data->speaker.SpeakText(text); };
-    m_frame->hooks.VerifyParent = [this] { VerifyParent(); };
-    m_frame->hooks.LockAction = [this] { M_lock_Click(); };
-    m_frame->hooks.SetPickupInterval = [this](int ms) { m_pickup->SetPickupInterval(ms); };
+    connect(m_frame, &MainFrame::stopAutoPlayRequested, learningArea, &LearningArea::StopAutoPlay);
+    connect(m_frame, &MainFrame::closeAllWindowsRequested, this, &formmain::CloseAllWindows);
+    connect(m_frame, &MainFrame::lessonsSaved, learningArea, &LearningArea::RebuildLessonList);
+    connect(m_frame, &MainFrame::speakRequested, this,
+            [this](const QString &text) { m_data->speaker.SpeakText(text); });
+    connect(m_frame, &MainFrame::verifyParentRequested, this, &formmain::VerifyParent);
+    connect(m_frame, &MainFrame::lockRequested, this, &formmain::M_lock_Click);
+    connect(m_frame, &MainFrame::pickupIntervalChanged, m_pickup, &MousePickup::SetPickupInterval);
     // The frame toggles the popup switch from M_show itself; the pickup keeps its caption.
     m_pickup->attachMenuItems(m_frame->tray()->F03, m_frame->menu()->M_show, false);
     if (m_services.sound)
-        m_frame->hooks.Beep = [this](int hz, int ms) { m_services.sound->playTone(hz, ms); };
+        connect(m_frame, &MainFrame::beepRequested, this,
+                [this](int hz, int ms) { m_services.sound->playTone(hz, ms); });
     // The tray's voice items and the voice buttons show the same choice.
     connect(m_frame->tray()->M_nansheng, &QAction::triggered, learningArea,
             [this] { learningArea->voiceChosen(false); });

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QWindow>
 
@@ -62,8 +63,8 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
 {
     restart = [this] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), {u"-k"_s});
-        if (hooks.CloseAllWindows)
-            hooks.CloseAllWindows();
+        if (isSignalConnected(QMetaMethod::fromSignal(&MainFrame::closeAllWindowsRequested)))
+            Q_EMIT closeAllWindowsRequested();
         else
             QCoreApplication::quit();
     };
@@ -98,19 +99,15 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
     });
     connect(m.M_yincang, &QAction::triggered, this, &MainFrame::ToggleShown);
     connect(m.M_quan, &QAction::triggered, this, [this] {
-        const auto &hook = m_menu->M_quan->text() == text(MainMenu::kLeaveFullScreen)
-            ? hooks.LeaveFullScreen
-            : hooks.EnterFullScreen;
-        if (hook)
-            hook();
+        if (m_menu->M_quan->text() == text(MainMenu::kLeaveFullScreen))
+            Q_EMIT leaveFullScreenRequested();
+        else
+            Q_EMIT enterFullScreenRequested();
     });
     connect(m.M_3d, &QAction::triggered, this, &MainFrame::OpenMap);
 
     TrayIcon &t = *m_tray;
-    connect(t.M_lock, &QAction::triggered, this, [this] {
-        if (hooks.LockAction)
-            hooks.LockAction();
-    });
+    connect(t.M_lock, &QAction::triggered, this, [this] { Q_EMIT lockRequested(); });
     connect(t.f01, &QAction::triggered, this, &MainFrame::ToggleShown);
     connect(t.M_nansheng, &QAction::triggered, this, [this] { m_state.femaleVoice = false; });
     connect(t.M_nvsheng, &QAction::triggered, this, [this] { m_state.femaleVoice = true; });
@@ -123,10 +120,7 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
             return nullptr;
         auto *editor = new Di_ziku(m_state.lessons, *m_services.prompter, m_state.userFolder,
                                    m_state.saveErrorMessage, m_state.fullScreen, parent);
-        connect(editor, &Di_ziku::lessonsSaved, this, [this](const QStringList &titles) {
-            if (hooks.LessonsSaved)
-                hooks.LessonsSaved(titles);
-        });
+        connect(editor, &Di_ziku::lessonsSaved, this, &MainFrame::lessonsSaved);
         return editor;
     });
 
@@ -154,8 +148,7 @@ void MainFrame::ShowDialog(QWidget *window)
 {
     if (!window)
         return;
-    if (hooks.StopAutoPlay)
-        hooks.StopAutoPlay();
+    Q_EMIT stopAutoPlayRequested();
     if (auto *dialog = qobject_cast<QDialog *>(window)) {
         dialog->exec();
         return;
@@ -186,12 +179,18 @@ void MainFrame::openGuarded(const QString &name)
 {
     if (!hasWindow(name))
         return;
-    if (!m_state.parentVerified && hooks.VerifyParent) {
-        hooks.VerifyParent();
-        if (!m_state.parentVerified)
-            return;
-    }
-    openWindow(name);
+    if (VerifyParent())
+        openWindow(name);
+}
+
+bool MainFrame::VerifyParent()
+{
+    // A frame without the lock behind it (its own tests) has no parent code to ask for.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&MainFrame::verifyParentRequested)))
+        return true;
+    if (!m_state.parentVerified)
+        Q_EMIT verifyParentRequested();
+    return m_state.parentVerified;
 }
 
 bool MainFrame::windowsHidden() const
@@ -287,24 +286,21 @@ void MainFrame::SpeakDateAndTime()
 {
     const QDateTime now = m_services.clock ? m_services.clock->now() : QDateTime::currentDateTime();
     const QString sentence = TrayIcon::DateTimeSentence(now, m_state.settings);
-    if (m_state.settings.announcementBeep && hooks.Beep)
-        hooks.Beep(1000, 500);
-    if (hooks.SpeakText)
-        hooks.SpeakText(sentence);
+    if (m_state.settings.announcementBeep)
+        Q_EMIT beepRequested(1000, 500);
+    Q_EMIT speakRequested(sentence);
 }
 
 void MainFrame::MyBut_exit_Click(const QString &shownText)
 {
     if (shownText == text(kUnlockText)) {
-        if (hooks.LockAction)
-            hooks.LockAction();
+        Q_EMIT lockRequested();
         return;
     }
     if (shownText != text(kExitText))
         return;
     if (m_state.fullScreen) {
-        if (hooks.LeaveFullScreen)
-            hooks.LeaveFullScreen();
+        Q_EMIT leaveFullScreenRequested();
         return;
     }
     if (m_services.prompter
@@ -325,8 +321,7 @@ void MainFrame::AttachSkin()
 {
     if (m_services.skins && m_services.skins->attach(skinPath()))
         m_menu->M_pifu->setText(text(MainMenu::kSkinOff));
-    if (hooks.SetPickupInterval)
-        hooks.SetPickupInterval(m_state.settings.pickupInterval * 100);
+    Q_EMIT pickupIntervalChanged(m_state.settings.pickupInterval * 100);
 }
 
 void MainFrame::M_pifu_Click()
@@ -396,8 +391,8 @@ web1 *MainFrame::makeBrowserWindow(const QUrl &url, const QString &caption)
 
 void MainFrame::browserWindowClosed()
 {
-    if (m_state.fullScreen && hooks.RestoreFullScreenDisplay)
-        hooks.RestoreFullScreenDisplay();
+    if (m_state.fullScreen)
+        Q_EMIT fullScreenDisplayRestoreRequested();
     Timer12.start();
 }
 
@@ -409,8 +404,7 @@ void MainFrame::OpenSuggestion()
                                          Prompter::Icon::Error);
         return;
     }
-    if (hooks.StopAutoPlay)
-        hooks.StopAutoPlay();
+    Q_EMIT stopAutoPlayRequested();
     if (web1 *window
         = makeBrowserWindow(QUrl(m_pages.supportSite + u"jianyi"_s), RunState::programTitle())) {
         window->show();

@@ -37,23 +37,6 @@ public:
     static constexpr auto kDefaultSkin = u"china.she";
     static constexpr auto kHelpFile = u"help.html";
 
-    // The operations of other subsystems the frame calls. An empty one does nothing, except
-    // VerifyParent: while the parent code does not exist yet, the guarded windows open directly.
-    struct Hooks
-    {
-        std::function<void()> StopAutoPlay;
-        std::function<void()> VerifyParent; // sets the run state's parent-verified flag
-        std::function<void()> LockAction; // the M_lock action: lock, or offer the unlock
-        std::function<void()> EnterFullScreen;
-        std::function<void()> LeaveFullScreen; // without the closing screen
-        std::function<void()> RestoreFullScreenDisplay; // back to 800 × 600 after web1
-        std::function<void(const QString &)> SpeakText;
-        std::function<void(int frequencyHz, int durationMs)> Beep;
-        std::function<void(int ms)> SetPickupInterval;
-        std::function<void()> CloseAllWindows; // the end of the restart
-        std::function<void(const QStringList &titles)> LessonsSaved; // the editor wrote the library
-    };
-
     // Makes a window the menu opens; it is deleted when it closes.
     using WindowFactory = std::function<QWidget *(QWidget *parent)>;
 
@@ -70,7 +53,10 @@ public:
     MainFrame(QMainWindow &window, RunState &state, Services services, QString programFolder);
     ~MainFrame() override;
 
-    Hooks hooks;
+    // The parent code asked (verifyParentRequested) unless given already in this run; whether
+    // it is given now. Without anything to ask it, the guarded windows open directly.
+    bool VerifyParent();
+
     // The restart of the map page: by default a new process of this executable with "-k".
     std::function<void()> restart;
 
@@ -115,6 +101,21 @@ public:
     web1 *browserWindow() const { return m_web; }
 
     QTimer Timer12; // restart after the map page
+
+Q_SIGNALS:
+    // What the frame asks of the main window and the subsystems it holds; connected directly,
+    // so each has run when the frame goes on. One that nothing answers does nothing.
+    void stopAutoPlayRequested();
+    void verifyParentRequested(); // sets the run state's parent-verified flag
+    void lockRequested(); // the M_lock action: lock, or offer the unlock
+    void enterFullScreenRequested();
+    void leaveFullScreenRequested(); // without the closing screen
+    void fullScreenDisplayRestoreRequested(); // back to 800 × 600 after web1
+    void speakRequested(const QString &text);
+    void beepRequested(int frequencyHz, int durationMs);
+    void pickupIntervalChanged(int ms);
+    void closeAllWindowsRequested(); // the end of the restart; unanswered, the program quits
+    void lessonsSaved(const QStringList &titles); // the editor wrote the library
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -41,13 +41,7 @@ void registerPracticeWindow(WindowContext &context)
                             if (!frame.openWindow(settings + u':' + QString::number(tab)))
                                 frame.openWindow(settings);
                         };
-                        hooks.verifyParent = [&frame, &state] {
-                            // Without a parent code yet, the parent's switches are open to all.
-                            if (state.parentVerified || !frame.hooks.VerifyParent)
-                                return true;
-                            frame.hooks.VerifyParent();
-                            return state.parentVerified;
-                        };
+                        hooks.verifyParent = [&frame] { return frame.VerifyParent(); };
                         return new frm_lianxi(deps, std::move(hooks), strokeCheck.get(), parent);
                     });
 }

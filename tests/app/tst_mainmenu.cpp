@@ -106,11 +106,11 @@ private Q_SLOTS:
         FrameFixture f;
         QStringList log;
         f.frame->setWindow(window, [&](QWidget *parent) { return new ProbeDialog(log, parent); });
-        f.frame->hooks.VerifyParent = [&] {
+        QObject::connect(f.frame.get(), &MainFrame::verifyParentRequested, [&] {
             const auto code = f.prompter.input(u"code"_s, QString(), QString(), true);
             if (code && *code == u"1234")
                 f.state.parentVerified = true;
-        };
+        });
         f.prompter.inputs = {u"9999"_s, u"1234"_s};
         QAction *a = action(f.window->menuBar(), item);
 
@@ -152,7 +152,8 @@ private Q_SLOTS:
     {
         FrameFixture f;
         QStringList log;
-        f.frame->hooks.StopAutoPlay = [&] { log.append(u"stop"_s); };
+        QObject::connect(f.frame.get(), &MainFrame::stopAutoPlayRequested,
+                         [&] { log.append(u"stop"_s); });
         f.frame->setWindow(QString::fromUtf16(MainFrame::kPracticeWindow),
                            [&](QWidget *parent) { return new ProbeDialog(log, parent); });
         f.frame->menu()->M_lianxi->trigger();
@@ -239,8 +240,10 @@ private Q_SLOTS:
     {
         FrameFixture f;
         QStringList log;
-        f.frame->hooks.EnterFullScreen = [&] { log.append(u"enter"_s); };
-        f.frame->hooks.LeaveFullScreen = [&] { log.append(u"leave"_s); };
+        QObject::connect(f.frame.get(), &MainFrame::enterFullScreenRequested,
+                         [&] { log.append(u"enter"_s); });
+        QObject::connect(f.frame.get(), &MainFrame::leaveFullScreenRequested,
+                         [&] { log.append(u"leave"_s); });
         f.frame->menu()->M_quan->trigger();
         f.frame->menu()->M_quan->setText(u"退出全屏"_s);
         f.frame->menu()->M_quan->trigger();
@@ -268,8 +271,9 @@ private Q_SLOTS:
     {
         FrameFixture f;
         QStringList log;
-        f.frame->hooks.LeaveFullScreen = [&] { log.append(u"leave"_s); };
-        f.frame->hooks.LockAction = [&] { log.append(u"lock"_s); };
+        QObject::connect(f.frame.get(), &MainFrame::leaveFullScreenRequested,
+                         [&] { log.append(u"leave"_s); });
+        QObject::connect(f.frame.get(), &MainFrame::lockRequested, [&] { log.append(u"lock"_s); });
         f.window->show();
         f.state.fullScreen = true;
         f.frame->MyBut_exit_Click(u"退 出"_s);
@@ -284,7 +288,8 @@ private Q_SLOTS:
         FrameFixture f;
         FrameFixture::put(f.program + u"/pic/china.she"_s, "QPushButton { color: red; }");
         int interval = -1;
-        f.frame->hooks.SetPickupInterval = [&](int ms) { interval = ms; };
+        QObject::connect(f.frame.get(), &MainFrame::pickupIntervalChanged,
+                         [&](int ms) { interval = ms; });
         f.state.settings.pickupInterval = 7;
         const QString china = QDir(f.program).filePath(u"pic/china.she"_s);
 

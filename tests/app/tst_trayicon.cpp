@@ -69,8 +69,10 @@ private Q_SLOTS:
         f.state.settings = announcing(true, true);
         f.state.settings.announcementBeep = beep;
         QStringList log;
-        f.frame->hooks.Beep = [&](int hz, int ms) { log.append(u"beep %1 %2"_s.arg(hz).arg(ms)); };
-        f.frame->hooks.SpeakText = [&](const QString &text) { log.append(text); };
+        QObject::connect(f.frame.get(), &MainFrame::beepRequested,
+                         [&](int hz, int ms) { log.append(u"beep %1 %2"_s.arg(hz).arg(ms)); });
+        QObject::connect(f.frame.get(), &MainFrame::speakRequested,
+                         [&](const QString &text) { log.append(text); });
         Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftPress);
         QStringList expected {u"今天是2024年5月1日星期3 现在时间8点5分"_s};
         if (beep)
@@ -172,7 +174,8 @@ private Q_SLOTS:
         f.window->show();
         f.state.fullScreen = true;
         QStringList log;
-        f.frame->hooks.SpeakText = [&](const QString &text) { log.append(text); };
+        QObject::connect(f.frame.get(), &MainFrame::speakRequested,
+                         [&](const QString &text) { log.append(text); });
         Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftPress);
         Q_EMIT f.frame->tray()->trayEvent(TrayIcon::Event::LeftDoubleClick);
         QVERIFY(log.isEmpty());

@@ -176,11 +176,11 @@ private Q_SLOTS:
     {
         auto main = start();
         m_prompter.inputs = {u"12"_s};
-        main->frame()->hooks.VerifyParent();
+        QVERIFY(main->frame()->VerifyParent() == m_state.parentVerified);
         QVERIFY(!m_state.parentVerified);
         QCOMPARE(m_prompter.boxes.last().text, u"锁码不对！"_s);
         m_prompter.inputs = {u"123 "_s};
-        main->frame()->hooks.VerifyParent();
+        QVERIFY(main->frame()->VerifyParent() == m_state.parentVerified);
         QVERIFY(m_state.parentVerified);
         QVERIFY(!m_state.exitAllowed); // the lock is not touched
     }
