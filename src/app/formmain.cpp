@@ -465,7 +465,7 @@ void formmain::CloseAllWindows()
     QCoreApplication::quit();
 }
 
-// --- Hooks of the subsystems still to come -----------------------------------------------
+// --- The steps' operations, handed to their subsystems ---------------------------------------
 
 // The lock.
 void formmain::LoadLockFiles()

@@ -20,7 +20,7 @@ struct RunState;
 
 // The main learning window. It lives from the end of the login to the end of the program; its
 // load runs the start-up steps in order, each in its own function, and its close runs the
-// shutdown. Hooks named after the operations of the subsystems still to come do nothing yet.
+// shutdown; each step hands its work to the subsystem that owns it.
 class formmain : public QMainWindow
 {
     Q_OBJECT
@@ -114,7 +114,7 @@ private:
 
     void Shutdown();
 
-    // Hooks for the subsystems still to come: each does nothing until its subsystem fills it.
+    // The steps' operations, by their own names, each handed to the subsystem that owns it.
     void LoadLockFiles();
     void setLockCaptions(bool closed);
     void LockDesktop();
