@@ -267,10 +267,9 @@ void FullScreenDesk::endClosing()
     m_background = QImage();
     if (hooks.setPickupInterval && hooks.pickupIntervalMs)
         hooks.setPickupInterval(hooks.pickupIntervalMs());
+    // Leaving the full-screen mode shows the learning area again, in the normal window.
     if (hooks.closingEnded)
         hooks.closingEnded();
-    if (hooks.showLearningArea)
-        hooks.showLearningArea(true);
 }
 
 void FullScreenDesk::hovered(int area)
