@@ -1,5 +1,7 @@
 #include "app/formmain.h"
 
+#include "app/displayswitch.h"
+#include "app/fullscreendesk.h"
 #include "app/learningarea.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
@@ -26,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -36,6 +39,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -100,6 +104,8 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     py_xs = learningArea->py_xs;
     zi_xs = learningArea->zi_xs;
     Lab_hz_s = learningArea->Lab_hz_s;
+    m_desk = new FullScreenDesk(m_programFolder, central);
+    m_desk->hide();
     setCentralWidget(central);
 
     m_pickup = new MousePickup(m_state, m_services.prompter, this);
@@ -118,6 +124,10 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     connect(m_frame, &MainFrame::verifyParentRequested, this, &formmain::VerifyParent);
     connect(m_frame, &MainFrame::lockRequested, this, &formmain::M_lock_Click);
     connect(m_frame, &MainFrame::pickupIntervalChanged, m_pickup, &MousePickup::SetPickupInterval);
+    connect(m_frame, &MainFrame::enterFullScreenRequested, this, &formmain::EnterFullScreen);
+    connect(m_frame, &MainFrame::leaveFullScreenRequested, this, &formmain::LeaveFullScreen);
+    connect(m_frame, &MainFrame::fullScreenDisplayRestoreRequested, this,
+            &formmain::SetFullScreenDisplay);
     // The frame toggles the popup switch from M_show itself; the pickup keeps its caption.
     m_pickup->attachMenuItems(m_frame->tray()->F03, m_frame->menu()->M_show, false);
     if (m_services.sound)
@@ -156,6 +166,8 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
         connect(m_frame->tray()->M_QXGJ, &QAction::triggered, this,
                 [this] { m_clock->CancelShutdown(); });
     }
+    connectDesk();
+
     Timer3.setInterval(1000);
     // Events and announcements happen in the first second of their minute: a coarse timer may
     // drift past a whole second, a precise one ticks in every second.
@@ -439,6 +451,9 @@ void formmain::closeEvent(QCloseEvent *event)
 
 void formmain::Shutdown()
 {
+    // The screen goes back to the login's mode however the run ends, the child's desk or not.
+    if (m_state.fullScreen)
+        guarded([this] { RestoreDisplay(); });
     Timer8.stop();
     guarded([this] { m_lock->removeFilter(); });
     guarded([this] { ReleasePickupCapture(); });
@@ -673,13 +688,151 @@ void formmain::ClearCharacterDetails()
     learningArea->ClearCharacterDetails();
 }
 
-// The full-screen desk, the guard and the skin.
+// The full-screen desk.
+void formmain::connectDesk()
+{
+    FullScreenDesk::Hooks &h = m_desk->hooks;
+    h.speak = [this](const QString &text) { m_data->speaker.SpeakText(text); };
+    h.openArea = [this](int area) { openDeskArea(area); };
+    h.verifyParent = [this] { VerifyParent(); };
+    h.parentVerified = [this] { return m_state.parentVerified; };
+    h.playMedia = [this](const QString &path) { m_data->store.PlayMediaFile(path); };
+    h.stopMedia = [this] { m_data->store.StopMediaFile(); };
+    h.stopAutoPlay = [this] { learningArea->StopAutoPlay(); };
+    h.setPickupInterval = [this](int ms) { SetPickupInterval(ms); };
+    h.pickupIntervalMs = [this] { return m_state.settings.pickupInterval * 100; };
+    h.showLearningArea = [this](bool shown) { showLearningAreaOnDesk(shown); };
+    h.exitPictureClicked = [this] { exitPictureClicked(); };
+    h.closingEnded = [this] {
+        m_frame->menu()->M_quan->setText(QString::fromUtf16(MainMenu::kLeaveFullScreen));
+        LeaveFullScreen();
+    };
+    centralWidget()->installEventFilter(this);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::geometryChanged, this, [this](const QRect &geometry) {
+            // The display switch arrives after the window was maximised: it follows the screen.
+            if (m_state.fullScreen && isVisible())
+                setGeometry(geometry);
+        });
+}
+
+// The desk keeps its 800 × 600 pixels; on a larger screen (the switch refused) it sits centred.
+void formmain::fitDesk()
+{
+    QWidget *central = centralWidget();
+    const QPoint origin(std::max(0, (central->width() - m_desk->width()) / 2),
+                        std::max(0, (central->height() - m_desk->height()) / 2));
+    m_desk->move(origin);
+    if (Picture0->isVisible())
+        Picture0->move(origin + FullScreenDesk::kLearningAreaPlace);
+}
+
+void formmain::showLearningAreaOnDesk(bool shown)
+{
+    if (!shown) {
+        Picture0->hide();
+        return;
+    }
+    Picture0->move(m_desk->pos() + FullScreenDesk::kLearningAreaPlace);
+    Picture0->show();
+    Picture0->raise();
+}
+
+void formmain::openDeskArea(int area)
+{
+    static constexpr const char16_t *kWindows[DeskAreas::kCount] = {
+        MainFrame::kSettingsWindow,   MainFrame::kReadingWindow,    MainFrame::kPracticeWindow,
+        MainFrame::kQuizWindow,       MainFrame::kArithmeticWindow, MainFrame::kLessonEditor,
+        MainFrame::kPolyphonicEditor,
+    };
+    if (area < 0 || area >= DeskAreas::kCount)
+        return;
+    const QString name = QString::fromUtf16(kWindows[area]);
+    if (!m_frame->hasWindow(name))
+        return;
+    // As from the menu: the reading window takes the speech over.
+    if (area == DeskAreas::Reading)
+        m_state.soundOwner = SoundOwner::Abort;
+    m_frame->openWindow(name);
+}
+
+// Img_OUT: the closing screen, once the lock is open.
+void formmain::exitPictureClicked()
+{
+    if (!m_state.exitAllowed)
+        AskUnlock();
+    m_desk->startClosing(m_state.exitAllowed);
+}
+
+void formmain::SetFullScreenDisplay()
+{
+    DisplaySwitch::SetFullScreenDisplay(m_services.display, m_services.prompter,
+                                        m_state.displayMode);
+}
+
+void formmain::RestoreDisplay()
+{
+    DisplaySwitch::RestoreDisplay(m_services.display, m_services.prompter, m_state.displayMode);
+}
+
 void formmain::EnterFullScreen()
 {
-    // Until the full-screen desk exists the program stays in its normal mode: a flag with no desk
-    // behind it would make the exit button and the tray ignore the child.
-    m_state.fullScreen = false;
+    MainMenu &menu = *m_frame->menu();
+    menu.M_quan->setText(QString::fromUtf16(MainMenu::kLeaveFullScreen));
+    learningArea->Check_QUCI->setChecked(false);
+    m_state.fullScreen = true;
+
+    m_normalCaption = windowTitle();
+    setWindowTitle(QString());
+    const QList<QAction *> items = menu.barItems();
+    for (QAction *item : items)
+        item->setVisible(false);
+    menuBar()->hide();
+    if (m_state.shuttingDown)
+        return;
+
+    Picture0->hide();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    showFullScreen();
+    SetFullScreenDisplay();
+    fitDesk();
+    m_desk->enter();
 }
+
+void formmain::LeaveFullScreen()
+{
+    learningArea->Check1->setChecked(false);
+    learningArea->Check_QUCI->setChecked(true);
+
+    MainMenu &menu = *m_frame->menu();
+    showNormal();
+    menu.M_quan->setText(QString::fromUtf16(MainMenu::kFullScreen));
+    m_state.fullScreen = false;
+    menuBar()->show();
+    const QList<QAction *> items = menu.barItems();
+    for (QAction *item : items)
+        item->setVisible(true);
+
+    RestoreDisplay();
+
+    setFixedSize(kWindowSize);
+    setWindowTitle(m_normalCaption);
+    CentreOnScreen(this);
+    Picture0->move(LearningArea::kHome);
+    Picture0->show();
+    m_desk->leave();
+}
+
+bool formmain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize && m_state.fullScreen)
+        fitDesk();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // One pass of the program guard. A tick that comes while the notice of the last pass is still
 // being spoken waits for the next one.
 void formmain::Timer8Tick()

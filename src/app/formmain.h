@@ -9,6 +9,7 @@
 #include <memory>
 
 class ClockService;
+class FullScreenDesk;
 class LearningArea;
 class MousePickup;
 class MainFrame;
@@ -77,6 +78,14 @@ public:
     QLabel *zi_xs = nullptr;
     QLabel *Lab_hz_s = nullptr;
 
+    // The full-screen desk: M_quan, the login's "全屏模式" and the exit button switch it.
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    // The display at 800 × 600, or back to the mode of the login; the error box when refused.
+    void SetFullScreenDisplay();
+    void RestoreDisplay();
+    FullScreenDesk *desk() const { return m_desk; }
+
     QTimer Timer3; // timed events and the time announcement, every 1000 ms
     QTimer Timer6; // shutdown one second after "TOend"
     QTimer Timer8; // program guard, every 500 ms while the lock is closed
@@ -84,6 +93,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The load steps, in order.
@@ -114,6 +124,13 @@ private:
 
     void Shutdown();
 
+    // The desk's part of the window: the hooks it calls, its place on a screen of any size.
+    void connectDesk();
+    void fitDesk();
+    void openDeskArea(int area);
+    void exitPictureClicked();
+    void showLearningAreaOnDesk(bool shown);
+
     // The steps' operations, by their own names, each handed to the subsystem that owns it.
     void LoadLockFiles();
     void setLockCaptions(bool closed);
@@ -140,7 +157,6 @@ private:
     void OpenDatabase();
     void CloseDatabase();
     void ClearCharacterDetails();
-    void EnterFullScreen();
     void ResetVolume();
     void Timer3Tick();
     void Timer8Tick();
@@ -162,4 +178,7 @@ private:
     bool m_recordsLoaded = false;
     RecordsLock m_recordsLock;
     bool m_loaded = false;
+
+    FullScreenDesk *m_desk = nullptr;
+    QString m_normalCaption; // the caption the full-screen mode took away
 };

@@ -17,6 +17,7 @@
 #include "platform/x11keyboardfilter.h"
 #include "platform/xdgautostart.h"
 #include "platform/xdgmachinestore.h"
+#include "platform/xrandrdisplaymode.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -67,6 +68,8 @@ int main(int argc, char *argv[])
     services.shutdown = &shutdown;
     services.clockSetter = &clockSetter;
     services.http = &http;
+    XRandrDisplayMode display;
+    services.display = &display;
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

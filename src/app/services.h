@@ -4,6 +4,7 @@ class Autostart;
 class Browser;
 class Clock;
 class Connectivity;
+class DisplayMode;
 class HttpClient;
 class InstanceChannel;
 class KeyboardFilter;
@@ -37,4 +38,6 @@ struct Services
     Shutdown *shutdown = nullptr;
     SystemClockSetter *clockSetter = nullptr;
     HttpClient *http = nullptr;
+
+    DisplayMode *display = nullptr;
 };

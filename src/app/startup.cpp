@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "app/completelogin.h"
+#include "app/displaymodefile.h"
+#include "app/displayswitch.h"
 #include "app/formmain.h"
 #include "core/runstate.h"
 #include "platform/prompter.h"
@@ -112,7 +114,10 @@ void Startup::CompleteLogin()
     LoginCompletion::prepare(m_state, m_services.autostart, m_programFolder,
                              QCoreApplication::applicationFilePath(),
                              QGuiApplication::primaryScreen());
-    // The display-mode file of the full-screen desk is applied here once that desk exists.
+    // A run that ended on the full-screen desk without restoring the screen is repaired here.
+    if (DisplayModeFile::ApplyDisplayModeFile(m_programFolder, m_state.displayMode)
+        == DisplayModeFile::Outcome::Restore)
+        DisplaySwitch::RestoreDisplay(m_services.display, m_services.prompter, m_state.displayMode);
     if (!m_main) {
         m_main = new formmain(m_state, m_services, m_programFolder, m_argument);
         m_main->load();

@@ -371,17 +371,6 @@ private Q_SLOTS:
         QCOMPARE(opened, window);
     }
 
-    // "全屏模式" at the login leaves a normal main window whose exit button still works.
-    void fullScreenChoiceWithoutTheDeskLeavesTheNormalMode()
-    {
-        m_state.users.append({u"Ann"_s, {}});
-        m_state.userFolder = user(u"Ann"_s);
-        m_state.fullScreen = true;
-        formmain main(m_state, services(), m_program, QString());
-        main.load();
-        QVERIFY(!m_state.fullScreen);
-    }
-
     void trayVoiceItemsMoveTheVoiceButtons()
     {
         m_state.users.append({u"Ann"_s, {}});

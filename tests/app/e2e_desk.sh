@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# End to end on a virtual screen of 1280 × 1024: a child logs in with "全屏模式", the screen
+# really turns to 800 × 600 and shows the desk; a click brings the desk; the end of the session
+# (SIGTERM) gives the screen its mode back. Run under xvfb-run (see CMakeLists.txt).
+#   e2e_desk.sh PROGRAM_FOLDER [SCREENSHOT_FOLDER]
+set -euo pipefail
+built=$1
+shots=${2:-}
+. "$(dirname "$0")/../e2e.sh"
+[ -f "$built/pic/home.png" ] && [ -f "$built/pic/2.mid" ] || { echo "SKIP: no desk pictures"; exit 77; }
+
+linked_program_folder "$built"
+printf 'Tom-\r\n' > "$prog/user/user.ini"
+export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+unset XDG_CONFIG_HOME WAYLAND_DISPLAY
+export XDG_SESSION_TYPE=x11
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+screen_size() { xdpyinfo | awk '/dimensions:/ {print $2}'; }
+[ "$(screen_size)" = 1280x1024 ] || fail "the virtual screen starts at $(screen_size)"
+
+"$prog/miroka" &
+pid=$!
+login=$(wait_window '^登录-Miroka v2\.1\.652$' 20) || fail "no login window"
+sleep 11  # the start-up overlay stays for 10 seconds
+xdotool windowfocus --sync "$login"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 "Tom"
+xdotool key Escape  # the login's cancel button is "全屏模式"
+# A program folder without the database says so once; the load goes on.
+if box=$(wait_window '^Miroka错误！$' 5); then
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+fi
+deadline=$((SECONDS + 15))
+until [ "$(screen_size)" = 800x600 ]; do
+  [ $SECONDS -lt $deadline ] || fail "the screen stayed at $(screen_size)"
+  sleep 0.2
+done
+grep -q '^1280#1024#24#' "$prog/user/分辨率.txt" || fail "分辨率.txt holds $(cat "$prog/user/分辨率.txt")"
+sleep 1.5
+[ -n "$shots" ] && import -window root "$shots/e2e-desk-home.png"
+
+xdotool mousemove 30 30 click 1
+sleep 2.5
+[ -n "$shots" ] && import -window root "$shots/e2e-desk-desk.png"
+
+# The session ends the program: the screen is given back its mode.
+kill -TERM "$pid"
+deadline=$((SECONDS + 15))
+while kill -0 "$pid" 2>/dev/null; do
+  [ $SECONDS -lt $deadline ] || fail "the program did not end"
+  sleep 0.2
+done
+[ "$(screen_size)" = 1280x1024 ] || fail "the screen was left at $(screen_size)"
+echo "PASS: full-screen login at 800 x 600, desk, display restored at the end"

@@ -1,0 +1,100 @@
+#include "platform/xrandrdisplaymode.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The real switch on a virtual X screen of its own: down to 800 × 600, which Xvfb does not list,
+// and back to the size it started with.
+class TestXRandrDisplayMode : public QObject
+{
+    Q_OBJECT
+    QProcess m_x;
+    QByteArray m_display;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty())
+            QSKIP("needs Xvfb");
+        qunsetenv("WAYLAND_DISPLAY");
+        qputenv("XDG_SESSION_TYPE", "x11");
+        m_x.setProgram(u"Xvfb"_s);
+        m_x.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
+                          u"-nolisten"_s, u"tcp"_s});
+        m_x.start();
+        QVERIFY(m_x.waitForStarted());
+        while (!m_x.canReadLine())
+            QVERIFY(m_x.waitForReadyRead(10000));
+        m_display = ":" + m_x.readLine().trimmed();
+    }
+    void cleanupTestCase()
+    {
+        if (m_x.state() != QProcess::NotRunning) {
+            m_x.terminate();
+            m_x.waitForFinished(5000);
+        }
+    }
+
+    void switchesTo800x600AndBack()
+    {
+        XRandrDisplayMode display(m_display);
+        const auto start = display.current();
+        QVERIFY(start);
+        QCOMPARE(start->width, 1280);
+        QCOMPARE(start->height, 1024);
+        QCOMPARE(start->colourDepth, 24);
+
+        QVERIFY(display.set({800, 600, 24, 60}));
+        const auto small = display.current();
+        QVERIFY(small);
+        QCOMPARE(small->width, 800);
+        QCOMPARE(small->height, 600);
+        QCOMPARE(small->refreshRate, 60);
+        // The mode added the first time is found the second time.
+        QVERIFY(display.set(*start));
+        QVERIFY(display.set({800, 600, 24, 60}));
+
+        QVERIFY(display.set(*start));
+        QCOMPARE(display.current(), start);
+    }
+
+    void refusedModesLeaveTheScreenAlone_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("larger than the server allows") << 4000 << 3000;
+        QTest::newRow("no size") << 0 << 0;
+    }
+    void refusedModesLeaveTheScreenAlone()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        XRandrDisplayMode display(m_display);
+        const auto before = display.current();
+        QVERIFY(!display.set({width, height, 24, 60}));
+        QCOMPARE(display.current(), before);
+    }
+
+    void waylandRefusesEveryChange()
+    {
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        XRandrDisplayMode display(m_display);
+        const bool changed = display.set({800, 600, 24, 60});
+        qputenv("XDG_SESSION_TYPE", "x11");
+        QVERIFY(!changed);
+        QCOMPARE(display.current()->width, 1280);
+    }
+
+    void noDisplayReadsNothing()
+    {
+        XRandrDisplayMode display(":9999");
+        QVERIFY(!display.current());
+        QVERIFY(!display.set({800, 600, 24, 60}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXRandrDisplayMode)
+#include "tst_xrandrdisplaymode.moc"
