@@ -107,6 +107,17 @@ QString Speaker::ReadingAt(QStringView text, int position) const
     return readingAt(chars, m_words.ContextReadings(chars), position);
 }
 
+QStringList Speaker::Readings(QStringView text) const
+{
+    const QList<QStringView> chars = Gbk::characters(text);
+    const QStringList context = m_words.ContextReadings(chars);
+    QStringList readings;
+    readings.reserve(chars.size());
+    for (int p = 1; p <= chars.size(); ++p)
+        readings.append(readingAt(chars, context, p));
+    return readings;
+}
+
 QStringList Speaker::SpeechPlan(QStringView text) const
 {
     QStringList plan;
