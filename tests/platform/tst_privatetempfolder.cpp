@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -84,8 +84,8 @@ private Q_SLOTS:
         QTest::newRow("this process") << u"self"_s << mode_t(0700) << false;
         QTest::newRow("id reused by a later process") << u"reused"_s << mode_t(0700) << true;
         QTest::newRow("name without a process") << u"none"_s << mode_t(0700) << false;
-        QTest::newRow("ended process, folder open to others") << u"ended"_s << mode_t(0755)
-                                                              << false;
+        QTest::newRow("ended process, folder open to others")
+            << u"ended"_s << mode_t(0755) << false;
     }
     void leftoversOfEndedRunsAreRemovedAtStart()
     {
@@ -111,7 +111,8 @@ private Q_SLOTS:
         } else if (owner == u"reused") {
             stamp = QString::number(QCoreApplication::applicationPid()) + u"-1"_s;
         }
-        const QString name = stamp.isEmpty() ? u"miroka-Ab12Cd"_s : u"miroka-%1-Ab12Cd"_s.arg(stamp);
+        const QString name
+            = stamp.isEmpty() ? u"miroka-Ab12Cd"_s : u"miroka-%1-Ab12Cd"_s.arg(stamp);
         const QString leftover = QDir(base.path()).filePath(name);
         QVERIFY(QDir().mkpath(QDir(leftover).filePath(u"sub"_s)));
         QFile pp(QDir(leftover).filePath(u"sub/pp"_s));
@@ -127,9 +128,12 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(leftover), !removed);
         QVERIFY(QFileInfo::exists(file));
         // The new folder's own name tells this process.
-        QVERIFY(QFileInfo(started.path()).fileName().startsWith(
-            u"miroka-"_s + PrivateTempFolder::processStamp(QCoreApplication::applicationPid())
-            + u'-'));
+        QVERIFY(
+            QFileInfo(started.path())
+                .fileName()
+                .startsWith(u"miroka-"_s
+                            + PrivateTempFolder::processStamp(QCoreApplication::applicationPid())
+                            + u'-'));
         running.kill();
         running.waitForFinished();
     }
