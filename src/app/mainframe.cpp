@@ -383,8 +383,6 @@ void MainFrame::OpenHelp()
     }
     if (!ownWindow)
         return;
-    if (hooks.StopAutoPlay)
-        hooks.StopAutoPlay();
     if (web1 *window = makeBrowserWindow(page, RunState::programTitle()))
         ShowDialog(window);
 }
