@@ -40,6 +40,49 @@ void BM_ContextReadings(benchmark::State &state)
 }
 BENCHMARK(BM_ContextReadings);
 
+// One line of n characters (no line breaks), read once per line as SpeakText and the companion's
+// context-readings read it: linear in the line length.
+QList<QStringView> lineOf(const QString &text, qsizetype n)
+{
+    return Gbk::characters(QStringView(text).first(qMin(n, text.size())));
+}
+
+const QString &longLine()
+{
+    static const QString text
+        = u"小朋友们在银行门口排成一行，长江很长，我长大了要当院长。"_s.repeated(700);
+    return text;
+}
+
+void BM_LineReadOnce(benchmark::State &state)
+{
+    const PolyphonicWords *words = lists();
+    if (!words) {
+        state.SkipWithError("no word list in the program folder");
+        return;
+    }
+    const QList<QStringView> chars = lineOf(longLine(), state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(words->ContextReadings(chars));
+}
+BENCHMARK(BM_LineReadOnce)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The same line read again for every position (the reading at one position asks for the
+// readings of the whole line): quadratic, as the companion was before it read a line once.
+void BM_LineReadPerPosition(benchmark::State &state)
+{
+    const PolyphonicWords *words = lists();
+    if (!words) {
+        state.SkipWithError("no word list in the program folder");
+        return;
+    }
+    const QList<QStringView> chars = lineOf(longLine(), state.range(0));
+    for (auto _ : state)
+        for (qsizetype p = 0; p < chars.size(); ++p)
+            benchmark::DoNotOptimize(words->ContextReadings(chars).at(p));
+}
+BENCHMARK(BM_LineReadPerPosition)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

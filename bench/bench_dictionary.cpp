@@ -17,15 +17,20 @@ QString container()
     return QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(Dictionary::kContainerName.toString());
 }
 
+// The database the benchmarks read, opened by main() before they run and closed by it after,
+// while Qt's SQL driver is still there (a static would be closed after it is gone).
+const Dictionary *g_dictionary = nullptr;
+
 const Dictionary *dictionary()
 {
-    static QTemporaryDir work;
-    static Dictionary d;
-    static const bool open
-        = AssetContainer::ExtractContainer(container(), work.path(), u"index.htm"_s,
-                                           AssetContainer::kDefaultKey)
-        && d.open(QDir(work.path()).filePath(u"index.htm"_s));
-    return open ? &d : nullptr;
+    return g_dictionary;
+}
+
+// Opens the program folder's database as a login does: in place, inside its container.
+bool openInPlace(Dictionary &d)
+{
+    const auto span = AssetContainer::locatePayload(container(), AssetContainer::kDefaultKey);
+    return span && d.openInPlace(container(), span->start - 1, span->length);
 }
 
 // Characters from the one with the most words to a rare one.
@@ -107,8 +112,21 @@ void BM_FindStrokeCharacters(benchmark::State &state)
 }
 BENCHMARK(BM_FindStrokeCharacters)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// Start-up: extracting the container and opening the database.
+// Start-up: opening the database where it lies, as a login does.
 void BM_OpenDictionary(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Dictionary d;
+        if (!openInPlace(d)) {
+            state.SkipWithError("no database in the program folder");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
+
+// What every login cost before: extracting a working copy of the database and opening it.
+void BM_ExtractAndOpenDictionary(benchmark::State &state)
 {
     QTemporaryDir work;
     for (auto _ : state) {
@@ -122,8 +140,22 @@ void BM_OpenDictionary(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractAndOpenDictionary)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    {
+        Dictionary d;
+        if (openInPlace(d))
+            g_dictionary = &d;
+        benchmark::RunSpecifiedBenchmarks();
+        g_dictionary = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

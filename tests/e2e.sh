@@ -2,6 +2,8 @@
 # processes they started ($pid and $holder), fail, a program folder of their own, and waiting for
 # a window on the virtual screen.
 tmp=$(mktemp -d)
+# Whatever the programs started here leave in the temporary folder goes with it.
+export TMPDIR="$tmp"
 pid=""
 holder=""
 cleanup() {

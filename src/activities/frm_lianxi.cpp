@@ -298,7 +298,7 @@ void frm_lianxi::showAnimation(const QString &character)
     quietly([&] {
         if (m_deps.tempFolder)
             ShowCharacterAnimation(character, animation, m_deps.programFolder, *m_deps.tempFolder,
-                                   AssetContainer::kDefaultKey);
+                                   m_deps.containerKey);
     });
     // The stroke check follows the strokes of the animation just shown.
     m_strokeCharacter = character.trimmed();

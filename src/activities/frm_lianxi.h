@@ -3,6 +3,7 @@
 #include "activities/practicelist.h"
 #include "activities/strokecheck.h"
 #include "activities/writingbox.h"
+#include "speech/assetcontainer.h"
 
 #include <QColor>
 #include <QDialog>
@@ -52,6 +53,7 @@ public:
         const PinyinTable *pinyin = nullptr;
         const Dictionary *dictionary = nullptr;
         const PrivateTempFolder *tempFolder = nullptr;
+        QByteArray containerKey = AssetContainer::kDefaultKey.toByteArray();
         QString programFolder;
     };
 

@@ -79,7 +79,8 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     setStyleSheet(u"#formmain { background: #C0FFC0; }"_s);
     setFixedSize(kWindowSize);
 
-    m_data = std::make_unique<ProgramData>(m_state, m_programFolder, m_services.sound);
+    m_data = std::make_unique<ProgramData>(m_state, m_programFolder, m_services.sound,
+                                           AssetContainer::keyFrom(m_services.machine));
     // The program's own executables always run while the lock is closed.
     const QString ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper();
     m_lock = std::make_unique<ParentalLock>(
@@ -96,6 +97,7 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     deps.words = &m_data->polyphonic;
     deps.dictionary = &m_data->dictionary;
     deps.tempFolder = &m_data->tempFolder;
+    deps.containerKey = m_data->containerKey;
     deps.speaker = &m_data->speaker;
     deps.programFolder = m_programFolder;
     learningArea = new LearningArea(deps, central);
@@ -675,7 +677,7 @@ void formmain::ResetVolume()
 // The dictionary.
 void formmain::OpenDatabase()
 {
-    if (!m_data->OpenDictionary(AssetContainer::kDefaultKey) && m_services.prompter)
+    if (!m_data->OpenDictionary() && m_services.prompter)
         m_services.prompter->message(QString::fromUtf16(Dictionary::kMissingMessage),
                                      RunState::programTitle() + u"错误！"_s, Prompter::Icon::Error);
 }

@@ -337,7 +337,7 @@ void LearningArea::showFirstCharacter(const QString &title)
     quietly([&] {
         if (m_deps.tempFolder)
             ShowCharacterAnimation(first, animation, m_deps.programFolder, *m_deps.tempFolder,
-                                   AssetContainer::kDefaultKey);
+                                   m_deps.containerKey);
     });
 }
 
@@ -405,7 +405,7 @@ void LearningArea::showCharacterExtras(const QString &character)
     quietly([&] {
         if (m_deps.tempFolder)
             ShowCharacterAnimation(character, animation, m_deps.programFolder, *m_deps.tempFolder,
-                                   AssetContainer::kDefaultKey);
+                                   m_deps.containerKey);
     });
     quietly([&] {
         if (!m_deps.dictionary)

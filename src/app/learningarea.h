@@ -3,6 +3,7 @@
 #include "app/playback.h"
 #include "language/dictionary.h"
 #include "language/frm_cidian.h"
+#include "speech/assetcontainer.h"
 #include "widgets/mybutton.h"
 
 #include <QFrame>
@@ -49,6 +50,7 @@ public:
         const PolyphonicWords *words = nullptr;
         const Dictionary *dictionary = nullptr;
         const PrivateTempFolder *tempFolder = nullptr;
+        QByteArray containerKey = AssetContainer::kDefaultKey.toByteArray();
         Speaker *speaker = nullptr; // null until a speaker exists: nothing is spoken
         QString programFolder;
     };

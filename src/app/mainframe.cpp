@@ -339,32 +339,47 @@ void MainFrame::M_pifu_Click()
 
 void MainFrame::OpenHelp()
 {
-    if (!m_services.browser)
-        return;
+    QUrl page;
     if (!m_state.userFolder.isEmpty()) {
         const QDir user(m_state.userFolder);
         const QString chm = user.filePath(u"help.chm"_s);
         if (QFileInfo::exists(chm)) {
-            m_services.browser->open(QUrl::fromLocalFile(chm));
-            return;
-        }
-        // The page the program ships is copied next to the user's files, and renewed when the
-        // program brings a newer one.
-        const QString own = user.filePath(text(kHelpFile));
-        const QFileInfo shipped(QDir(m_programFolder).filePath(text(kHelpFile)));
-        if (shipped.isFile()
-            && (!QFileInfo::exists(own)
-                || QFileInfo(own).lastModified() < shipped.lastModified())) {
-            QFile::remove(own);
-            QFile::copy(shipped.filePath(), own);
-        }
-        if (QFileInfo::exists(own)) {
-            m_services.browser->open(QUrl::fromLocalFile(own));
-            return;
+            page = QUrl::fromLocalFile(chm);
+        } else {
+            // The page the program ships is copied next to the user's files, and renewed when
+            // the program brings a newer one.
+            const QString own = user.filePath(text(kHelpFile));
+            const QFileInfo shipped(QDir(m_programFolder).filePath(text(kHelpFile)));
+            if (shipped.isFile()
+                && (!QFileInfo::exists(own)
+                    || QFileInfo(own).lastModified() < shipped.lastModified())) {
+                QFile::remove(own);
+                QFile::copy(shipped.filePath(), own);
+            }
+            if (QFileInfo::exists(own))
+                page = QUrl::fromLocalFile(own);
         }
     }
-    if (!m_pages.supportSite.isEmpty())
-        m_services.browser->open(QUrl(m_pages.supportSite + u"help"_s));
+    if (page.isEmpty() && !m_pages.supportSite.isEmpty())
+        page = QUrl(m_pages.supportSite + u"help"_s);
+    if (page.isEmpty())
+        return;
+    if (m_services.browser && m_services.browser->open(page))
+        return;
+    // No default browser (or viewer): a page the program can show opens in its own page window,
+    // and the parent is told why it looks different; anything else is at least named.
+    const bool ownWindow = web1::embedded(m_programFolder) && web1::acceptable(page)
+        && !page.path().endsWith(u".chm"_s, Qt::CaseInsensitive);
+    if (m_services.prompter) {
+        const QString where = page.isLocalFile() ? page.toLocalFile() : page.toString();
+        m_services.prompter->message(ownWindow ? text(kNoBrowserOwnWindow)
+                                               : QString(text(kNoBrowser) + where),
+                                     text(kHelpTitle), Prompter::Icon::Information);
+    }
+    if (!ownWindow)
+        return;
+    if (web1 *window = makeBrowserWindow(page, RunState::programTitle()))
+        ShowDialog(window);
 }
 
 void MainFrame::OpenSupportSite()
@@ -431,6 +446,13 @@ void MainFrame::OpenMap()
 {
     if (m_pages.map.isEmpty())
         return;
+    // The map is an online page: offline it would be an error page the child cannot leave.
+    if (!m_services.network || !m_services.network->reachable(QUrl(m_pages.map))) {
+        if (m_services.prompter)
+            m_services.prompter->message(text(kNoNetwork), text(kNoNetworkTitle),
+                                         Prompter::Icon::Error);
+        return;
+    }
     m_window.hide();
     m_state.map3d = true;
     if (web1 *window = makeBrowserWindow(QUrl(m_pages.map), RunState::programTitle()))

@@ -36,6 +36,10 @@ public:
     static constexpr auto kServerDownTitle = u"网络错误！";
     static constexpr auto kDefaultSkin = u"china.she";
     static constexpr auto kHelpFile = u"help.html";
+    static constexpr auto kHelpTitle = u"使用帮助";
+    static constexpr auto kNoBrowserOwnWindow
+        = u"这台电脑没有默认的浏览器，帮助页在本程序自己的窗口里打开。";
+    static constexpr auto kNoBrowser = u"这台电脑没有默认的浏览器，打不开帮助页。\n帮助页在：";
 
     // Makes a window the menu opens; it is deleted when it closes.
     using WindowFactory = std::function<QWidget *(QWidget *parent)>;

@@ -5,6 +5,7 @@
 #include "language/pinyintable.h"
 #include "language/polyphonicwords.h"
 #include "platform/privatetempfolder.h"
+#include "speech/assetcontainer.h"
 #include "speech/soundstore.h"
 #include "speech/speaker.h"
 
@@ -21,20 +22,23 @@ struct RunState;
 class ProgramData
 {
 public:
-    // output: the sound output; null gives a silent one.
-    ProgramData(RunState &state, const QString &programFolder, SoundOutput *output);
+    // output: the sound output; null gives a silent one. containerKey: the key of the asset
+    // containers (the machine setting ContainerKey).
+    ProgramData(RunState &state, const QString &programFolder, SoundOutput *output,
+                QByteArray containerKey = AssetContainer::kDefaultKey.toByteArray());
     ~ProgramData();
     ProgramData(const ProgramData &) = delete;
     ProgramData &operator=(const ProgramData &) = delete;
 
     SoundOutput &output() { return *m_output; }
 
-    // OpenDictionary: extracts the container "ciyu" of the program folder into the private
-    // temporary folder and opens the copy. False when the container is missing or damaged or the
-    // copy does not open: the dictionary stays closed (every lookup finds nothing) and the caller
-    // shows Dictionary::kMissingMessage.
-    bool OpenDictionary(QByteArrayView containerKey);
+    // OpenDictionary: opens the database where it lies inside the container "ciyu" of the
+    // program folder, read-only: a login writes no copy of it. False when the container is
+    // missing or damaged or its payload is no database: the dictionary stays closed (every
+    // lookup finds nothing) and the caller shows Dictionary::kMissingMessage.
+    bool OpenDictionary();
 
+    const QByteArray containerKey;
     PinyinTable pinyin;
     PolyphonicWords polyphonic;
     Dictionary dictionary;

@@ -32,6 +32,7 @@ void registerPracticeWindow(WindowContext &context)
                         deps.pinyin = &data.pinyin;
                         deps.dictionary = &data.dictionary;
                         deps.tempFolder = &data.tempFolder;
+                        deps.containerKey = data.containerKey;
                         deps.programFolder = programFolder;
 
                         frm_lianxi::Hooks hooks;

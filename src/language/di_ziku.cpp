@@ -2,6 +2,7 @@
 
 #include "core/lessontable.h"
 #include "platform/prompter.h"
+#include "text/textfile.h"
 #include "widgets/windowhelpers.h"
 
 #include <QDir>
@@ -186,8 +187,9 @@ void Di_ziku::editEntry()
     const int index = selectedEntry();
     if (Text0->text().isEmpty() || Text1->toPlainText().isEmpty() || index < 0)
         return;
-    const QString title = Text0->text().trimmed();
-    const QString content = Text1->toPlainText().trimmed();
+    // Trimmed of spaces only: line feeds and ideographic spaces at the ends are the parent's.
+    const QString title = TextFile::trimSpaces(Text0->text());
+    const QString content = TextFile::trimSpaces(Text1->toPlainText());
     // The list keeps what was typed until the window closes; the table gets it without blanks.
     List1->item(index)->setText(title);
     m_table[index].title = StripBlanks(title);

@@ -1,6 +1,7 @@
 #include "language/dictionary.h"
 
 #include "language/pinyintable.h"
+#include "language/spanfiles.h"
 #include "text/gbk.h"
 #include "text/textfile.h"
 
@@ -216,11 +217,48 @@ bool Dictionary::open(const QString &databaseFile)
     close();
     if (!QFile::exists(databaseFile))
         return false;
+    if (!connect(databaseFile, u"QSQLITE_OPEN_READONLY"_s))
+        return false;
+    m_file = databaseFile;
+    return true;
+}
+
+// True when the span holds a whole database by its own header: the magic text, and a page
+// size times page count that fills the span exactly (a cut or padded span is refused at once,
+// not at the first query that reaches the missing pages).
+bool Dictionary::spanHoldsDatabase(const QString &file, qint64 offset, qint64 length)
+{
+    QFile in(file);
+    if (offset < 0 || length < 100 || !in.open(QIODevice::ReadOnly) || offset > in.size() - length
+        || !in.seek(offset))
+        return false;
+    const QByteArray header = in.read(100);
+    if (header.size() != 100 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return false;
+    auto byte = [&](int i) { return qint64(uchar(header[i])); };
+    qint64 pageSize = byte(16) << 8 | byte(17);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const qint64 pages = byte(28) << 24 | byte(29) << 16 | byte(30) << 8 | byte(31);
+    return pageSize >= 512 && pages > 0 && pageSize * pages == length;
+}
+
+bool Dictionary::openInPlace(const QString &file, qint64 offset, qint64 length)
+{
+    close();
+    if (!spanHoldsDatabase(file, offset, length) || !SpanFiles::registerWithSqlite())
+        return false;
+    return connect(SpanFiles::uri(file, offset, length),
+                   u"QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"_s);
+}
+
+bool Dictionary::connect(const QString &name, const QString &options)
+{
     m_connection = u"miroka-dictionary-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
-        db.setDatabaseName(databaseFile);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        db.setDatabaseName(name);
+        db.setConnectOptions(options);
         bool ok = db.isValid() && db.open();
         auto prepare = [&](std::unique_ptr<QSqlQuery> &query, const QString &sql) {
             query = std::make_unique<QSqlQuery>(db);
@@ -233,7 +271,6 @@ bool Dictionary::open(const QString &databaseFile)
                 "WHERE ci_zi.zi = ? ORDER BY ci_zi.len, ci_zi.ci LIMIT ?"_s);
         prepare(m_count, u"SELECT count(*) FROM ci_zi WHERE zi = ?"_s);
         prepare(m_strokes, u"SELECT 汉字 FROM zi WHERE 笔画 = ? ORDER BY rowid"_s);
-        m_file = databaseFile;
         if (ok)
             return true;
     }

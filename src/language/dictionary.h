@@ -89,7 +89,7 @@ private:
 
 // The character and word database: SQLite with the tables zi (汉字, 部首, 笔画, 繁体, 五笔) and
 // ci (词语, 解释), plus ci_zi, an index of every character to the words that hold it. Opened
-// read-only from the working copy extracted from the container "ciyu" and closed at shutdown.
+// read-only where it lies inside the container "ciyu" and closed at shutdown.
 // Every query takes its searched value as a bound parameter. A closed or broken database makes
 // every lookup find nothing.
 class Dictionary
@@ -121,9 +121,14 @@ public:
                       const QList<FoundWord> &words, QString *error = nullptr,
                       qint64 *indexRows = nullptr);
 
-    // Opens the database file read-only. False, with the dictionary closed, when it is not one.
+    // Opens a working copy of the database read-only. False, with the dictionary closed, when
+    // it is not one.
     bool open(const QString &databaseFile);
-    // Closes the connection and deletes the working copy it was opened from.
+    // Opens the database where it lies inside a larger file (the bytes offset ..
+    // offset+length-1, as a container holds its payload), read-only and without a copy.
+    bool openInPlace(const QString &file, qint64 offset, qint64 length);
+    // Closes the connection; a working copy given to open() is deleted, a file read in place
+    // stays.
     void close();
     bool isOpen() const;
 
@@ -151,6 +156,9 @@ public:
                               WordView *words) const;
 
 private:
+    bool connect(const QString &name, const QString &options);
+    static bool spanHoldsDatabase(const QString &file, qint64 offset, qint64 length);
+
     QString m_connection;
     QString m_file;
     std::unique_ptr<QSqlQuery> m_details;

@@ -7,6 +7,10 @@
 // to be a real folder owned by us, and removed with everything in it when this object goes. The
 // shared temporary folder is never written under a name another user could guess and plant first.
 //
+// The folder's name tells which process made it ("miroka-<pid>-<start time>-XXXXXX"), so that a
+// later start can remove what a run that was killed left behind, and never the folder of a run
+// that still goes on.
+//
 // One instance is created at start-up and handed to whoever extracts a container.
 class PrivateTempFolder
 {
@@ -26,6 +30,16 @@ public:
     // True when path is a folder (not a link to one) owned by the calling user that no one else
     // may enter, read or write. Used before every write into the folder.
     static bool isPrivateFolder(const QString &path);
+
+    // Removes the folders in base (empty: the system's temporary folder) that earlier runs made
+    // and left behind: private folders of the calling user whose process has ended. A folder
+    // whose process still runs, another user's folder, or one whose name does not tell its
+    // process is kept. Returns how many were removed. The constructor runs it on its base.
+    static int removeLeftovers(const QString &base = QString());
+
+    // The "<pid>-<start time>" that names a process's folders; empty when /proc cannot tell
+    // (no such process, or no /proc).
+    static QString processStamp(qint64 pid);
 
 private:
     QString m_path;

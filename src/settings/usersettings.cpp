@@ -207,7 +207,7 @@ bool convert(const QStringList &l, SettingsRecord &r)
         r.fontSlots[slot] = l[20 + slot];
     if (!flag(27, r.announcementBeep))
         return false;
-    r.skinFile = l[27].trimmed();
+    r.skinFile = TextFile::trimSpaces(l[27]);
     return true;
 }
 
@@ -228,7 +228,9 @@ LoadResult LoadUserSettings(SettingsRecord &record, const QString &path)
         record = SettingsRecord::defaults();
         return LoadResult::Missing;
     }
-    const auto lines = TextFile::readLines(path, SettingsRecord::kLineCount);
+    // Text lines are kept as they stand (a greeting " 小朋友 " keeps its spaces); the number
+    // and true/false lines ignore their spaces as they are converted.
+    const auto lines = TextFile::readLines(path, SettingsRecord::kLineCount, TextFile::Trim::Keep);
     if (!lines) {
         // Present but unreadable: treated as absent, and left alone for whoever can repair it.
         record = SettingsRecord::defaults();

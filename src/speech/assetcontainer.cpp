@@ -1,5 +1,6 @@
 #include "speech/assetcontainer.h"
 
+#include "platform/machinestore.h"
 #include "speech/textdigest.h"
 #include "text/textfile.h"
 
@@ -86,6 +87,18 @@ bool isValidKey(QByteArrayView key)
         if (c < '0' || c > '9')
             return false;
     return true;
+}
+
+QByteArray keyFrom(MachineStore *store)
+{
+    if (store) {
+        if (const auto stored = store->read(QString::fromLatin1(kKeySettingName))) {
+            const QByteArray key = stored->trimmed().toLatin1();
+            if (isValidKey(key))
+                return key;
+        }
+    }
+    return kDefaultKey.toByteArray();
 }
 
 QByteArray scramble(QByteArrayView text, QByteArrayView key)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class MachineStore;
+
 // Asset containers: a file that carries a payload (an animation, the database) and, at its end,
 // a trailer that tells where the payload lies. The trailer and its last 10 bytes, the length
 // field, are scrambled with a 15-digit key:
@@ -17,10 +19,15 @@
 // ExtractContainer(), so both always use the same layout and key.
 namespace AssetContainer {
 
-// The program setting "ContainerKey" and its default value. The key only keeps the trailer from
+// The machine setting "ContainerKey" and its default value. The key only keeps the trailer from
 // being read at a glance, it protects nothing: anyone can read it from the program.
 inline constexpr QByteArrayView kKeySettingName = "ContainerKey";
 inline constexpr QByteArrayView kDefaultKey = "418270395162837";
+
+// The container key of the machine settings (the generator that writes the containers and the
+// program that reads them both take it from there); the default when the store is null, holds
+// no key, or holds anything but 15 decimal digits (spaces around them are ignored).
+QByteArray keyFrom(MachineStore *store);
 
 inline constexpr int kLengthFieldSize = 10;
 

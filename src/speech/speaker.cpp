@@ -102,6 +102,17 @@ QString Speaker::ReadingAt(QStringView text, int position) const
     return m_words.Readings(chars, m_table).at(position - 1);
 }
 
+QStringList Speaker::Readings(QStringView text) const
+{
+    const QList<QStringView> chars = Gbk::characters(text);
+    const QStringList context = m_words.ContextReadings(chars);
+    QStringList readings;
+    readings.reserve(chars.size());
+    for (int p = 1; p <= chars.size(); ++p)
+        readings.append(readingAt(chars, context, p));
+    return readings;
+}
+
 QStringList Speaker::SpeechPlan(QStringView text) const
 {
     QStringList plan;

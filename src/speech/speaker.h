@@ -83,6 +83,8 @@ public:
     // The reading SpeakText gives the character at the 1-based position: context first, then
     // the default reading. Empty when it has none or the position is outside the text.
     QString ReadingAt(QStringView text, int position) const;
+    // ReadingAt for every position of the text, the text read once: one entry per character.
+    QStringList Readings(QStringView text) const;
     // The readings SpeakText would speak, in order, without speaking them.
     QStringList SpeechPlan(QStringView text) const;
 

@@ -18,7 +18,7 @@ QString trimSpaces(QStringView text)
     return text.sliced(begin, end - begin).toString();
 }
 
-std::optional<QStringList> readLines(const QString &path, qsizetype maxLines)
+std::optional<QStringList> readLines(const QString &path, qsizetype maxLines, Trim trim)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -32,12 +32,12 @@ std::optional<QStringList> readLines(const QString &path, qsizetype maxLines)
         if (!line.endsWith('\n')) {
             // Either the last line without an ending or one cut at the limit: skip the rest of it.
             char c;
-            while (file.getChar(&c) && c != '\n') {
-            }
+            while (file.getChar(&c) && c != '\n') { }
         }
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        lines.append(trimSpaces(Gbk::decode(line)));
+        const QString decoded = Gbk::decode(line);
+        lines.append(trim == Trim::Spaces ? trimSpaces(decoded) : decoded);
     }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;

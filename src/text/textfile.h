@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // The program's text files: GBK, lines ended by CR LF, every line trimmed of spaces at both ends
@@ -16,9 +15,15 @@ inline constexpr qsizetype kMaxLineBytes = 4 * 1024 * 1024;
 // Trims spaces (only spaces, as the stored files expect) from both ends.
 QString trimSpaces(QStringView text);
 
-// Reads at most maxLines lines (all when negative), each decoded from GBK and trimmed.
-// Accepts CR LF, lone LF and a last line without an ending. Empty optional: unreadable.
-std::optional<QStringList> readLines(const QString &path, qsizetype maxLines = -1);
+// Whether a read line is trimmed of spaces: most files are; the settings file keeps its text
+// lines as they stand and trims where each line says.
+enum class Trim { Spaces, Keep };
+
+// Reads at most maxLines lines (all when negative), each decoded from GBK and trimmed of spaces
+// (unless Trim::Keep). Accepts CR LF, lone LF and a last line without an ending. Empty optional:
+// unreadable.
+std::optional<QStringList> readLines(const QString &path, qsizetype maxLines = -1,
+                                     Trim trim = Trim::Spaces);
 
 // The first line only, or an empty optional when the file cannot be read or has no line.
 std::optional<QString> readFirstLine(const QString &path);

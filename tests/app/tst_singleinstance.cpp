@@ -183,6 +183,40 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir.filePath(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
     }
+
+    // A run that is killed outright leaves its private folder; the next start removes it.
+    void nextStartRemovesAKilledRunsFolder()
+    {
+        const QString folder = m_program + u"/user/Ann"_s;
+        put(m_program + u"/user/user.ini"_s, "Ann-\r\n");
+        const QDir tmp(m_dir.filePath(u"tmp"_s));
+        auto leftovers
+            = [&] { return tmp.entryList({u"miroka-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot); };
+        QFile::remove(m_runtime + u"/Miroka|formmain"_s);
+        QFile::remove(RecordsLock::lockPath(folder, m_runtime));
+        QProcess killed;
+        start(killed);
+        waitForRecords(killed, folder);
+        const QString prefix = u"miroka-%1-"_s.arg(killed.processId());
+        stop(killed); // SIGKILL: no shutdown runs
+        const QStringList left = leftovers();
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith(prefix), qPrintable(left.first()));
+
+        QFile::remove(RecordsLock::lockPath(folder, m_runtime));
+        QProcess next;
+        start(next);
+        waitForRecords(next, folder);
+        const QStringList now = leftovers();
+        QCOMPARE(now.size(), 1);
+        QVERIFY(now.first().startsWith(u"miroka-%1-"_s.arg(next.processId())));
+        QCOMPARE(::kill(pid_t(next.processId()), SIGTERM), 0);
+        const bool ended = next.waitForFinished(30000);
+        if (!ended)
+            stop(next);
+        QVERIFY(ended);
+        QCOMPARE(leftovers(), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -1,7 +1,9 @@
+#include "app/mainmenu.h"
 #include "app/web1.h"
 #include "framefixture.h"
 #include "platform/tcpconnectivity.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -114,8 +116,9 @@ class TestWeb1 : public QObject
 private Q_SLOTS:
     void init()
     {
-        if (QByteArray(QTest::currentTestFunction()).startsWith("withoutHelper")
-            || QByteArray(QTest::currentTestFunction()) == "connectivityCheck")
+        const QByteArray test = QTest::currentTestFunction();
+        if (test.startsWith("withoutHelper") || test == "connectivityCheck"
+            || test == "mapOfflineSaysSoAndStays" || test == "helpWithoutDefaultBrowser")
             return;
         if (!QFileInfo(kHelper).isExecutable())
             QSKIP("built without Qt WebEngine: pages go to the default browser");
@@ -292,6 +295,74 @@ private Q_SLOTS:
         QCOMPARE(f.browser.opened, QList<QUrl>({QUrl(map ? pages.map : pages.maleChart)}));
         QVERIFY(!f.frame->browserWindow());
         QTRY_COMPARE_WITH_TIMEOUT(restarts, map ? 1 : 0, 3000);
+    }
+
+    // Offline the map does not open at all: the child stays in the program, which goes on.
+    void mapOfflineSaysSoAndStays()
+    {
+        FrameFixture f;
+        PageAddresses pages;
+        pages.map = u"http://127.0.0.1:1/map"_s;
+        f.frame->setPages(pages);
+        f.network.online = false;
+        int restarts = 0;
+        f.frame->restart = [&] { ++restarts; };
+        f.window->show();
+        f.frame->menu()->M_3d->trigger();
+        QCOMPARE(f.network.asked, QList<QUrl>({QUrl(pages.map)}));
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes[0].text, u"抱歉，请联网才能使用此功能"_s);
+        QCOMPARE(f.prompter.boxes[0].title, u"未联网！"_s);
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.state.map3d);
+        QVERIFY(f.browser.opened.isEmpty());
+        QVERIFY(!f.frame->browserWindow());
+        QTest::qWait(1300);
+        QCOMPARE(restarts, 0);
+    }
+
+    // "使用帮助" without a default browser: the program's own page window shows the help page
+    // the program ships, after saying why; without that window too, the parent learns where the
+    // page is.
+    void helpWithoutDefaultBrowser_data()
+    {
+        QTest::addColumn<bool>("helper");
+        QTest::newRow("own page window") << true;
+        QTest::newRow("no page window either") << false;
+    }
+    void helpWithoutDefaultBrowser()
+    {
+        QFETCH(bool, helper);
+        if (helper && !QFileInfo(kHelper).isExecutable())
+            QSKIP("built without Qt WebEngine");
+        FrameFixture f;
+        f.browser.works = false;
+        if (helper)
+            installHelper(f, true);
+        QVERIFY(QFile::copy(QStringLiteral(MIROKA_SOURCE_DIR "/data/help/help.html"),
+                            f.program + u"/help.html"_s));
+        int restarts = 0;
+        f.frame->restart = [&] { ++restarts; };
+        f.frame->menu()->M_help_01->trigger();
+        const QString copy = QDir(f.state.userFolder).filePath(u"help.html"_s);
+        QCOMPARE(f.browser.opened, QList<QUrl>({QUrl::fromLocalFile(copy)}));
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes[0].title, u"使用帮助"_s);
+        if (!helper) {
+            QCOMPARE(f.prompter.boxes[0].text,
+                     u"这台电脑没有默认的浏览器，打不开帮助页。\n帮助页在："_s + copy);
+            QVERIFY(!f.frame->browserWindow());
+            return;
+        }
+        QCOMPARE(f.prompter.boxes[0].text,
+                 u"这台电脑没有默认的浏览器，帮助页在本程序自己的窗口里打开。"_s);
+        // The real engine loaded the page, which tells what the buttons do.
+        const QString text = report(f).value(u"text"_s).toString();
+        QVERIFY2(text.contains(u"“播放”朗读拾字栏里的文字"_s), qPrintable(text.left(300)));
+        QVERIFY(text.contains(u"大字的左边显示这个字的部首、笔画、繁体和五笔编码"_s));
+        QCOMPARE(report(f).value(u"caption"_s).toString(), RunState::programTitle());
+        QTest::qWait(1300);
+        QCOMPARE(restarts, 0);
     }
 
     void connectivityCheck()

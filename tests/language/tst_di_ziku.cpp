@@ -43,6 +43,8 @@ QByteArray bytesOf(const QString &path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Lesson)
+
 class TestDi_ziku : public QObject
 {
     Q_OBJECT
@@ -182,6 +184,38 @@ private Q_SLOTS:
         LoadLessons(back, m_dir.path());
         for (int i = 0; i < 4; ++i)
             QCOMPARE(back[i], m_table[i]);
+    }
+
+    // "修改" trims the boxes of spaces only, then strips the spaces and carriage returns inside:
+    // line feeds and ideographic spaces at the ends stay the parent's.
+    void editTrimsSpacesOnly_data()
+    {
+        QTest::addColumn<QString>("typedTitle");
+        QTest::addColumn<QString>("typedContent");
+        QTest::addColumn<QString>("listedTitle");
+        QTest::addColumn<Lesson>("stored");
+        QTest::newRow("spaces around and inside")
+            << u"  新 课 "_s << u" 上 下 "_s << u"新 课"_s << Lesson {u"新课"_s, u"上下"_s};
+        QTest::newRow("line feeds around the content")
+            << u"诗"_s << u"\n床前\n明月\n"_s << u"诗"_s << Lesson {u"诗"_s, u"\n床前\n明月\n"_s};
+        QTest::newRow("ideographic spaces stay")
+            << u"\u3000春\u3000"_s << u"\u3000春眠 "_s << u"\u3000春\u3000"_s
+            << Lesson {u"\u3000春\u3000"_s, u"\u3000春眠"_s};
+    }
+    void editTrimsSpacesOnly()
+    {
+        QFETCH(QString, typedTitle);
+        QFETCH(QString, typedContent);
+        QFETCH(QString, listedTitle);
+        QFETCH(Lesson, stored);
+        fillThree();
+        open();
+        clickTitle(1);
+        title()->setText(typedTitle);
+        content()->setPlainText(typedContent);
+        click("Command2");
+        QCOMPARE(listed().at(1), listedTitle);
+        QCOMPARE(m_table[1], stored);
     }
 
     void hintBlinksThroughItsColours_data()

@@ -1,8 +1,10 @@
 #include "language/dictionary.h"
 #include "speech/assetcontainer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -305,6 +307,57 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(copy));
         QVERIFY(!dictionary.isOpen());
         QVERIFY(dictionary.findWords(u"好").isEmpty());
+    }
+
+    // The database read where it lies inside a larger file: only the exact span opens, and the
+    // file is neither changed nor deleted by the reading.
+    void readsTheDatabaseInPlace_data()
+    {
+        QTest::addColumn<qint64>("offsetShift");
+        QTest::addColumn<qint64>("lengthShift");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the exact span") << 0LL << 0LL << true;
+        QTest::newRow("span running past the end") << 0LL << 200LL << false;
+        QTest::newRow("span starting in the junk") << -1LL << 0LL << false;
+        QTest::newRow("span cut short") << 0LL << -4096LL << false;
+        QTest::newRow("start past the end") << 1'000'000'000LL << 0LL << false;
+    }
+    void readsTheDatabaseInPlace()
+    {
+        QFETCH(qint64, offsetShift);
+        QFETCH(qint64, lengthShift);
+        QFETCH(bool, opens);
+        QFile fixture(m_dir.filePath(u"fixture.sqlite"_s));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray database = fixture.readAll();
+        // Junk before and after, as a container holds its payload; a path to percent-encode.
+        const QByteArray before(777, '\xA5'), after(100, '|');
+        const QString file = m_dir.filePath(u"容器 #1?%.bin"_s);
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(before + database + after);
+        }
+        const QDateTime written = QFileInfo(file).lastModified();
+        Dictionary inPlace;
+        QCOMPARE(
+            inPlace.openInPlace(file, before.size() + offsetShift, database.size() + lengthShift),
+            opens);
+        QCOMPARE(inPlace.isOpen(), opens);
+        if (opens) {
+            QCOMPARE(wordsOf(inPlace.findWords(u"好")), kHaoOrder);
+            QCOMPARE(inPlace.details(u"发")->traditional, u"發髮"_s);
+            QCOMPARE(inPlace.FindStrokeCharacters(1), u"一乙"_s);
+        } else {
+            QVERIFY(inPlace.findWords(u"好").isEmpty());
+        }
+        inPlace.close();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QFileInfo(file).lastModified(), written);
+        QFile again(file);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), before + database + after);
+        QVERIFY(QDir(m_dir.path()).entryList({u"*-journal"_s, u"*-wal"_s}).isEmpty());
     }
 
     void generatedDatabase()

@@ -158,6 +158,19 @@ private Q_SLOTS:
         row("flag zero", 15, u"0", LoadResult::Loaded, "pickup", u"false");
         row("flag any case", 16, u"true", LoadResult::Loaded, "female", u"true");
         row("skin trimmed", 28, u"  blue.she  ", LoadResult::Loaded, "skin", u"blue.she");
+        // Text lines are kept unchanged, spaces and all; only the skin name is trimmed.
+        row("greeting keeps its spaces", 12, u" 小朋友 ", LoadResult::Loaded, "greeting",
+            u" 小朋友 ");
+        row("greeting keeps an ideographic space", 12, u"\u3000你好", LoadResult::Loaded,
+            "greeting", u"\u3000你好");
+        row("background keeps its spaces", 5, u" 0 ", LoadResult::Loaded, "background", u" 0 ");
+        row("alarm sound keeps its spaces", 19, u" ring.mp3 ", LoadResult::Loaded, "alarm",
+            u" ring.mp3 ");
+        row("font keeps its spaces", 22, u" Comic Sans MS ", LoadResult::Loaded, "font1",
+            u" Comic Sans MS ");
+        row("flag with spaces", 16, u" True ", LoadResult::Loaded, "female", u"true");
+        row("skin keeps an ideographic space", 28, u" \u3000blue.she ", LoadResult::Loaded, "skin",
+            u"\u3000blue.she");
         row("first line zero", 1, u"0", LoadResult::Insane, "defaults", u"");
         row("first line spaced zero", 1, u" 0 ", LoadResult::Insane, "defaults", u"");
         row("second line zero", 2, u"0", LoadResult::Insane, "defaults", u"");
@@ -184,6 +197,10 @@ private Q_SLOTS:
             {u"female"_s, r.femaleVoice ? u"true"_s : u"false"_s},
             {u"pickup"_s, r.pickupDefault ? u"true"_s : u"false"_s},
             {u"skin"_s, r.skinFile},
+            {u"greeting"_s, r.announcementGreeting},
+            {u"background"_s, r.readingBackground},
+            {u"alarm"_s, r.alarmSound},
+            {u"font1"_s, r.fontSlots[1]},
         };
         if (field == u"defaults")
             QCOMPARE(r, SettingsRecord::defaults());

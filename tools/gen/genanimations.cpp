@@ -4,6 +4,8 @@
 
 #include "../common/commandregistry.h"
 #include "../common/npmcache.h"
+#include "core/runstate.h"
+#include "platform/xdgmachinestore.h"
 #include "speech/assetcontainer.h"
 #include "speech/textdigest.h"
 #include "text/gbk.h"
@@ -57,7 +59,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "animations: cannot create " << folder << '\n';
         return 1;
     }
-    const QByteArrayView key = AssetContainer::kDefaultKey;
+    XdgMachineStore machine(RunState::programTitle());
+    const QByteArray key = AssetContainer::keyFrom(&machine);
     const QSet<QString> gb2312 = gb2312Characters();
 
     QSet<QString> written;

@@ -15,9 +15,11 @@
 
 #include "../common/commandregistry.h"
 #include "../common/npmcache.h"
+#include "core/runstate.h"
 #include "language/dictionary.h"
 #include "language/pinyintable.h"
 #include "language/tablebuilder.h"
+#include "platform/xdgmachinestore.h"
 #include "speech/assetcontainer.h"
 #include "text/gbk.h"
 
@@ -528,8 +530,9 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     const qint64 databaseBytes = QFileInfo(built).size();
     const QString container = QDir(programFolder).filePath(Dictionary::kContainerName.toString());
-    const bool written
-        = AssetContainer::writeContainerFromFile(container, built, AssetContainer::kDefaultKey);
+    XdgMachineStore machine(RunState::programTitle());
+    const bool written = AssetContainer::writeContainerFromFile(container, built,
+                                                                AssetContainer::keyFrom(&machine));
     QFile::remove(built);
     if (!written) {
         err << "database: cannot write " << container << '\n';

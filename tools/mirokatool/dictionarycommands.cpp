@@ -1,30 +1,35 @@
 // miroka-tool extract / details / words / strokes: the asset containers and the character and
 // word database from the command line. The database is read from the container "ciyu" of the
-// program folder this tool lives in, through a working copy in a private temporary folder.
+// program folder this tool lives in, where it lies inside the container. The container key is
+// the machine setting the program reads.
 
 #include "../common/commandregistry.h"
+#include "core/runstate.h"
 #include "language/dictionary.h"
+#include "platform/xdgmachinestore.h"
 #include "speech/assetcontainer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+QByteArray containerKey()
+{
+    XdgMachineStore machine(RunState::programTitle());
+    return AssetContainer::keyFrom(&machine);
+}
+
 // Opens the program folder's database; false with a message when it cannot.
-bool openDictionary(Dictionary &dictionary, const QTemporaryDir &work, QTextStream &err)
+bool openDictionary(Dictionary &dictionary, QTextStream &err)
 {
     const QString container = QDir(QCoreApplication::applicationDirPath())
                                   .filePath(Dictionary::kContainerName.toString());
-    const QString name = Dictionary::kWorkingCopyName.toString();
-    if (!work.isValid()
-        || !AssetContainer::ExtractContainer(container, work.path(), name,
-                                             AssetContainer::kDefaultKey)
-        || !dictionary.open(QDir(work.path()).filePath(name))) {
+    const auto span = AssetContainer::locatePayload(container, containerKey());
+    if (!span || !dictionary.openInPlace(container, span->start - 1, span->length)) {
         err << "cannot open the database " << container << " (run scripts/data.sh)\n";
         return false;
     }
@@ -39,7 +44,7 @@ int runExtract(const QStringList &args, QTextStream &, QTextStream &err)
     }
     const QFileInfo target(args[1]);
     if (!AssetContainer::ExtractContainer(args[0], target.absolutePath(), target.fileName(),
-                                          AssetContainer::kDefaultKey)) {
+                                          containerKey())) {
         err << "cannot extract " << args[0] << '\n';
         return 1;
     }
@@ -52,9 +57,8 @@ int runDetails(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "expected one character\n";
         return 2;
     }
-    QTemporaryDir work;
     Dictionary dictionary;
-    if (!openDictionary(dictionary, work, err))
+    if (!openDictionary(dictionary, err))
         return 1;
     const auto row = dictionary.details(args[0]);
     if (!row) {
@@ -74,9 +78,8 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "expected CHAR [N]\n";
         return 2;
     }
-    QTemporaryDir work;
     Dictionary dictionary;
-    if (!openDictionary(dictionary, work, err))
+    if (!openDictionary(dictionary, err))
         return 1;
     for (const FoundWord &row : dictionary.findWords(args[0], count)) {
         QString explanation = row.explanation;
@@ -94,9 +97,8 @@ int runStrokes(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "expected a stroke count\n";
         return 2;
     }
-    QTemporaryDir work;
     Dictionary dictionary;
-    if (!openDictionary(dictionary, work, err))
+    if (!openDictionary(dictionary, err))
         return 1;
     out << dictionary.FindStrokeCharacters(strokes) << '\n';
     return 0;

@@ -179,10 +179,10 @@ int runContextReadings(const QStringList &args, QTextStream &out, QTextStream &e
     for (const QByteArray &lineBytes : in.readAll().split('\n')) {
         const QString line = QString::fromUtf8(lineBytes);
         const QList<QStringView> chars = Gbk::characters(line);
-        for (int p = 1; p <= chars.size(); ++p) {
-            const QString reading = planner.speaker.ReadingAt(line, p);
-            out << chars[p - 1] << '\t' << (reading.isEmpty() ? u"-"_s : reading) << '\n';
-        }
+        // The line is read once, as SpeakText reads its text.
+        const QStringList readings = planner.speaker.Readings(line);
+        for (qsizetype i = 0; i < chars.size(); ++i)
+            out << chars[i] << '\t' << (readings[i].isEmpty() ? u"-"_s : readings[i]) << '\n';
     }
     return 0;
 }
