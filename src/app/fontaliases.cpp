@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QRawFont>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +21,7 @@ struct Alias
 // Keep in step with data/fonts/miroka-fonts.conf.
 constexpr Alias kAliases[] = {
     {u"宋体", u"AR PL UMing CN"},       {u"楷体_GB2312", u"AR PL UKai CN"},
-    {u"黑体", u"WenQuanYi Zen Hei"},    {u"Comic Sans MS", u"Comic Neue"},
+    {u"黑体", u"WenQuanYi Zen Hei"},    {u"Comic Sans MS", u"Andika"},
     {u"Century Gothic", u"URW Gothic"}, {u"Arial", u"Liberation Sans"},
 };
 
@@ -57,6 +59,31 @@ bool familyIsUsed(const QFont &font)
 {
     const QString used = withoutFoundry(QFontInfo(font).family());
     return used.compare(resolvedFamily(font.family()), Qt::CaseInsensitive) == 0;
+}
+
+QString pinyinLetters()
+{
+    return u"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüńňǹḿ"
+           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
+}
+
+bool holdsPinyin(const QFont &font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    const QString letters = pinyinLetters();
+    return std::all_of(letters.begin(), letters.end(),
+                       [&raw](QChar letter) { return raw.supportsCharacter(letter); });
+}
+
+QFont pinyinFont(const QFont &font)
+{
+    if (holdsPinyin(font))
+        return font;
+    QFont replaced = font;
+    replaced.setFamily(kPinyinFamily.toString());
+    return replaced;
 }
 
 } // namespace FontAliases

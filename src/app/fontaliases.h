@@ -25,4 +25,20 @@ QString resolvedFamily(QStringView asked);
 // Whether the font drawing text for `font` is the family its name asks for after aliasing.
 bool familyIsUsed(const QFont &font);
 
+// Pinyin is drawn by one typeface from the first letter to the last: a font that lacks a
+// letter (Liberation Sans and URW Gothic have no ǎ ǐ ǒ ǔ ǚ) would have that letter filled in
+// from another face, so such a font gives way to Andika as a whole, the font made for children
+// learning to read, with the single-storey a of their books.
+inline constexpr QStringView kPinyinFamily = u"Andika";
+
+// Every letter a reading may hold: the vowels with their four tone marks, ü, the syllabic m
+// and n, and the other letters of the alphabet.
+QString pinyinLetters();
+
+// Whether the font really drawing for `font` holds every pinyin letter.
+bool holdsPinyin(const QFont &font);
+
+// `font` when it holds every pinyin letter, otherwise the same size and weight in Andika.
+QFont pinyinFont(const QFont &font);
+
 } // namespace FontAliases

@@ -225,9 +225,10 @@ void formmain::load()
 }
 
 // 1. Off the task list (the tray icon is the program's only entry), above the others, centred.
+// The title bar keeps only the caption: no close, minimise or maximise box for a child to press.
 bool formmain::placeWindow()
 {
-    setWindowFlag(Qt::Tool, true);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     KeepOnTop(this);
     CentreOnScreen(this);
     return true;
@@ -438,6 +439,23 @@ void formmain::closeEvent(QCloseEvent *event)
 {
     if (m_closing) {
         event->accept();
+        return;
+    }
+    // A close asked for from outside (the window manager, Alt+F4, a taskbar) goes the way of the
+    // exit button: the exit question, or the unlock while the lock is closed. It runs after this
+    // event, so that a "Yes" closes the window through the program's own path.
+    if (event->spontaneous()) {
+        event->ignore();
+        if (m_outsideCloseAsked)
+            return; // one question at a time, however often the close is asked for
+        m_outsideCloseAsked = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const auto done = qScopeGuard([this] { m_outsideCloseAsked = false; });
+                m_frame->MyBut_exit_Click(learningArea->MyBut_exit->text());
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (!m_state.exitAllowed) {

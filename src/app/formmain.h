@@ -175,6 +175,7 @@ private:
     QString m_argument;
     bool m_startsHidden = false;
     bool m_closing = false;
+    bool m_outsideCloseAsked = false; // a close from outside is being answered
     bool m_recordsLoaded = false;
     RecordsLock m_recordsLock;
     bool m_loaded = false;

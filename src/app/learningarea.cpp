@@ -2,6 +2,7 @@
 
 #include "app/fontaliases.h"
 #include "app/lessonstepper.h"
+#include "app/striplabel.h"
 #include "core/characterrecords.h"
 #include "core/runstate.h"
 #include "language/frm_cidian.h"
@@ -16,9 +17,11 @@
 #include "text/textfile.h"
 #include "widgets/mybuttonskin.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +43,15 @@ constexpr QColor kBackground(0xC0, 0xFF, 0xC0);
 constexpr QColor kButtonText(0x8B, 0x1A, 0x1A);
 constexpr QColor kButtonTextDisabled(0xB8, 0xA9, 0x8A);
 constexpr QColor kAutoPlayText(0xE0, 0x00, 0x00);
+// The strip under the character: nine characters before it, the character, and the rest of the
+// lesson in whole characters.
+constexpr int kStripPixels = 14;
+constexpr int kStripBefore = 9;
+// The pinyin is centred over the character while it fits there; a longer line (all readings of
+// 那, a long title) takes the whole width of the area, and only a line that still does not fit
+// at the chosen size is drawn smaller.
+constexpr int kPinyinRightOfCentre = 48;
+constexpr int kSmallestPinyinPoints = 10;
 
 QLabel *label(QWidget *parent, const char16_t *name, const QRect &geometry,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
@@ -132,8 +144,8 @@ void LearningArea::buildControls()
     MyButtonDefSkin->hide();
 
     // The pinyin across the top, the character in the middle, the strip and counter below.
-    py_xs = label(this, u"py_xs", {4, 2, 322, 50}, Qt::AlignCenter);
-    py_xs->setFont(QFont(kPinyinFontDefault.toString(), kPinyinPoints, QFont::Bold));
+    py_xs = label(this, u"py_xs", {4, 2, 452, 50}, Qt::AlignCenter);
+    setPinyinFamily(kPinyinFontDefault.toString(), kPinyinPoints);
     py_xs->setMouseTracking(true);
     py_xs->installEventFilter(this);
     zi_xs = label(this, u"zi_xs", {86, 54, 240, 244}, Qt::AlignCenter);
@@ -141,9 +153,25 @@ void LearningArea::buildControls()
     characterFont.setPointSize(kCharacterPoints);
     zi_xs->setFont(characterFont);
     zi_xs->installEventFilter(this);
-    lab_cyL = label(this, u"lab_cyL", {86, 302, 102, 24}, Qt::AlignRight | Qt::AlignVCenter);
-    lab_cy = label(this, u"lab_cy", {188, 302, 30, 24}, Qt::AlignCenter);
-    lab_cyR = label(this, u"lab_cyR", {218, 302, 108, 24});
+    QFont stripFont(u"宋体"_s);
+    stripFont.setPixelSize(kStripPixels);
+    const int stripChar = QFontMetrics(stripFont).horizontalAdvance(u"字"_s);
+    const int beforeWidth = kStripBefore * stripChar + 4;
+    const int characterWidth = stripChar + 10;
+    lab_cyL = new StripLabel(this);
+    lab_cyL->setObjectName(u"lab_cyL"_s);
+    lab_cyL->setGeometry(86, 302, beforeWidth, 24);
+    lab_cyL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lab_cy = label(this, u"lab_cy", {86 + beforeWidth, 302, characterWidth, 24}, Qt::AlignCenter);
+    lab_cyR = new StripLabel(this);
+    lab_cyR->setObjectName(u"lab_cyR"_s);
+    lab_cyR->setGeometry(86 + beforeWidth + characterWidth, 302, 240 - beforeWidth - characterWidth,
+                         24);
+    lab_cyR->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (QLabel *strip : {lab_cyL, lab_cy, lab_cyR}) {
+        strip->setFont(stripFont);
+        strip->setIndent(0);
+    }
     Lab_hz_s = label(this, u"Lab_hz_s", {86, 327, 240, 16}, Qt::AlignCenter);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(u"Text1"_s);
@@ -152,38 +180,41 @@ void LearningArea::buildControls()
 
     // The details and switches at the left.
     for (int i = 0; i < 4; ++i) {
-        lb_ziCaption[i] = label(this, u"lb_ziCaption", {4, 58 + i * 22, 36, 20});
+        lb_ziCaption[i] = label(this, u"lb_ziCaption", {4, 84 + i * 22, 36, 20});
         lb_ziCaption[i]->setObjectName(u"lb_ziCaption(%1)"_s.arg(i));
         lb_ziCaption[i]->setText(kDetailCaptions[i].toString());
-        lb_zi[i] = label(this, u"lb_zi", {40, 58 + i * 22, 44, 20});
+        lb_zi[i] = label(this, u"lb_zi", {40, 84 + i * 22, 44, 20});
         lb_zi[i]->setObjectName(u"lb_zi(%1)"_s.arg(i));
     }
     Check1 = new QCheckBox(u"汉语词典"_s, this);
     Check1->setObjectName(u"Check1"_s);
-    Check1->setGeometry(4, 150, 80, 22);
+    Check1->setGeometry(4, 176, 80, 22);
     Check_QUCI = new QCheckBox(u"鼠标拾字"_s, this);
     Check_QUCI->setObjectName(u"Check_QUCI"_s);
     Check_QUCI->setToolTip(u"选中后可以预读光标周围的汉字,【设置->关闭主题】能拾到更大的范围"_s);
-    Check_QUCI->setGeometry(4, 174, 80, 22);
-    MyButton5 = button(this, u"MyButton5", u"男声"_s, {4, 202, 39, 24});
-    MyButton3 = button(this, u"MyButton3", u"女声"_s, {45, 202, 39, 24});
+    Check_QUCI->setGeometry(4, 200, 80, 22);
+    MyButton5 = button(this, u"MyButton5", u"男声"_s, {4, 228, 39, 24});
+    MyButton3 = button(this, u"MyButton3", u"女声"_s, {45, 228, 39, 24});
     MyBut_exit = button(this, u"MyBut_exit", u"退 出"_s, {4, 304, 80, 26});
     MyButton4 = button(this, u"MyButton4", u"播放"_s, {4, 336, 80, 24});
 
-    // The lesson, the animation, the steps and the playing controls at the right.
+    // The lesson list under the pinyin at the left; its list opens wide enough for the titles.
     Com_ziku = new QComboBox(this);
     Com_ziku->setObjectName(u"Com_ziku"_s);
-    Com_ziku->setGeometry(330, 4, 126, 24);
+    Com_ziku->setGeometry(4, 56, 80, 24);
+    Com_ziku->view()->setMinimumWidth(180);
+
+    // The animation, the steps and the playing controls at the right.
     animation = new AnimationView(this);
     animation->setObjectName(u"Flash"_s);
     animation->setGeometry(330, 54, 96, 96);
-    Label5 = label(this, u"Label5", {426, 34, 32, 18}, Qt::AlignCenter);
+    Label5 = label(this, u"Label5", {426, 54, 32, 16}, Qt::AlignCenter);
     Label5->setText(u" 音量"_s);
     Slider1 = new QSlider(Qt::Vertical, this);
     Slider1->setObjectName(u"Slider1"_s);
     Slider1->setRange(0, Playback::kSliderMax);
     Slider1->setInvertedAppearance(true); // 0 at the top
-    Slider1->setGeometry(432, 54, 22, 96);
+    Slider1->setGeometry(432, 70, 22, 80);
     MyButton1 = button(this, u"MyButton1", u"上一个"_s, {330, 156, 61, 28});
     MyButton2 = button(this, u"MyButton2", u"下一个"_s, {395, 156, 61, 28});
     zi_in = new QLineEdit(this);
@@ -253,7 +284,7 @@ void LearningArea::ResetLearningArea()
     lab_cy->clear();
     lab_cyL->clear();
     lab_cyR->clear();
-    py_xs->setText(RunState::programTitle() + u" v"_s + RunState::version());
+    setPinyinText(RunState::programTitle() + u" v"_s + RunState::version());
     zi_xs->clear();
 }
 
@@ -331,7 +362,7 @@ void LearningArea::showFirstCharacter(const QString &title)
     lab_cy->clear();
     lab_cyL->clear();
     lab_cyR->setText(m_lessonText);
-    py_xs->setText(title);
+    setPinyinText(title);
     const QString first = m_lessonText.left(1);
     zi_xs->setText(first);
     quietly([&] {
@@ -367,7 +398,7 @@ bool LearningArea::ShowStep()
             return; // the display keeps the previous character
         if (m_deps.pinyin)
             m_state.records.ClassifyCharacter(character, TableLookup<PinyinTable>(*m_deps.pinyin));
-        py_xs->clear();
+        setPinyinText(QString());
         zi_xs->setText(character);
         if (m_lessonText.size() < 2)
             return;
@@ -379,7 +410,7 @@ bool LearningArea::ShowStep()
         showCharacterExtras(character);
         const QString reading = contextReading(m_position);
         if (LessonStepper::isPlayableReading(reading)) {
-            py_xs->setText(reading);
+            setPinyinText(reading);
             m_playback->PlaySyllable(reading);
         } else {
             setStepButtonsEnabled(true);
@@ -453,7 +484,7 @@ void LearningArea::characterTyped(const QString &text)
     }
     showCharacterExtras(character);
     zi_xs->clear();
-    py_xs->clear();
+    setPinyinText(QString());
     m_playback->clearCurrentSound();
     if (m_playback->autoPlayRunning())
         m_playback->stopAutoPlayTimer();
@@ -463,7 +494,7 @@ void LearningArea::characterTyped(const QString &text)
         for (const QString &reading : m_deps.pinyin->AllReadings(character))
             readings += u' ' + reading;
     }
-    py_xs->setText(readings);
+    setPinyinText(readings);
     zi_in->clear();
     zi_in->setFocus();
     m_playback->PlayReadings();
@@ -503,7 +534,7 @@ void LearningArea::characterFontClicked()
 void LearningArea::pinyinFontClicked()
 {
     if (!cyclePinyinFont()) {
-        setLabelFamily(py_xs, m_state.settings.fontSlots[0], kPinyinFontSizes[2]);
+        setPinyinFamily(m_state.settings.fontSlots[0], kPinyinFontSizes[2]);
         fontFailed();
     }
 }
@@ -519,12 +550,46 @@ bool LearningArea::cycleCharacterFont()
 bool LearningArea::cyclePinyinFont()
 {
     const auto &slots = m_state.settings.fontSlots;
-    const QString used = py_xs->font().family();
-    if (used == slots[0])
-        return setLabelFamily(py_xs, slots[1], kPinyinFontSizes[0]);
-    if (used == slots[1])
-        return setLabelFamily(py_xs, slots[2], kPinyinFontSizes[1]);
-    return setLabelFamily(py_xs, slots[0], kPinyinFontSizes[2]);
+    if (m_pinyinFamily == slots[0])
+        return setPinyinFamily(slots[1], kPinyinFontSizes[0]);
+    if (m_pinyinFamily == slots[1])
+        return setPinyinFamily(slots[2], kPinyinFontSizes[1]);
+    return setPinyinFamily(slots[0], kPinyinFontSizes[2]);
+}
+
+bool LearningArea::setPinyinFamily(const QString &family, int points)
+{
+    m_pinyinFamily = family;
+    m_pinyinPoints = points;
+    fitPinyin();
+    return !family.isEmpty() && FontAliases::familyIsUsed(QFont(family, points, QFont::Bold));
+}
+
+QString LearningArea::shownPinyin(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(u'ɑ', u'a');
+}
+
+void LearningArea::setPinyinText(const QString &text)
+{
+    py_xs->setText(shownPinyin(text));
+    fitPinyin();
+}
+
+void LearningArea::fitPinyin()
+{
+    QFont font = FontAliases::pinyinFont(QFont(m_pinyinFamily, m_pinyinPoints, QFont::Bold));
+    const QString text = py_xs->text();
+    const int whole = py_xs->width();
+    const int overCharacter = whole - kPinyinRightOfCentre;
+    int width = QFontMetrics(font).horizontalAdvance(text);
+    while (width > whole && font.pointSize() > kSmallestPinyinPoints) {
+        font.setPointSize(font.pointSize() - 1);
+        width = QFontMetrics(font).horizontalAdvance(text);
+    }
+    py_xs->setContentsMargins(0, 0, width <= overCharacter ? kPinyinRightOfCentre : 0, 0);
+    py_xs->setFont(font);
 }
 
 bool LearningArea::setLabelFamily(QLabel *label, const QString &family, int points)
@@ -623,9 +688,22 @@ void LearningArea::setAutoPlayCaption(const QString &caption)
     Com_zidong->setText(caption);
 }
 
+// The readings on py_xs as the tables spell them: a neutral syllable is shown with the plain a
+// of the font and played by its table spelling with ɑ.
 QString LearningArea::pinyinText() const
 {
-    return py_xs->text();
+    QStringList words = py_xs->text().split(u' ');
+    if (m_deps.pinyin) {
+        for (QString &word : words) {
+            if (!word.contains(u'a'))
+                continue;
+            QString table = word;
+            table.replace(u'a', u'ɑ');
+            if (m_deps.pinyin->syllables().contains(table))
+                word = table;
+        }
+    }
+    return words.join(u' ');
 }
 
 bool LearningArea::dictionaryOn() const

@@ -104,6 +104,11 @@ public:
     void voiceChosen(bool female); // xuan_yuyin
     void dictionaryToggled(bool on); // Check1
 
+    // The pinyin font as asked for (a slot's name); py_xs->font() is the face that draws it.
+    const QString &pinyinFamily() const { return m_pinyinFamily; }
+    // What py_xs shows for a text: the a of the font where the tables write ɑ.
+    static QString shownPinyin(const QString &text);
+
     int position() const override { return m_position; }
     void setPosition(int position) override { m_position = position; }
     const QString &lessonText() const { return m_lessonText; }
@@ -176,6 +181,12 @@ private:
     bool cyclePinyinFont();
     void fontFailed();
     bool setLabelFamily(QLabel *label, const QString &family, int points = 0);
+    // The pinyin label's font by the name asked for; false when that name is not found.
+    bool setPinyinFamily(const QString &family, int points);
+    void setPinyinText(const QString &text);
+    // The drawing font of py_xs: a face holding every pinyin letter, at the asked size unless
+    // the line is too long for the area.
+    void fitPinyin();
     QString contextReading(int position) const;
 
     Deps m_deps;
@@ -183,6 +194,8 @@ private:
     std::unique_ptr<Playback> m_playback;
     QString m_lessonText;
     int m_position = 0;
+    QString m_pinyinFamily;
+    int m_pinyinPoints = kPinyinPoints;
     QTimer m_hoverTimer;
     WordView m_panelWords;
     QPointer<frm_cidian> m_cidian;

@@ -2,6 +2,7 @@
 #include "app/fontaliases.h"
 #include "app/learningarea.h"
 #include "app/lessonstepper.h"
+#include "app/striplabel.h"
 #include "core/runstate.h"
 #include "doubles/fakesoundoutput.h"
 #include "doubles/scriptedprompter.h"
@@ -16,10 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -43,8 +46,12 @@ bool writeTables(const QString &programDir, QStringList *allReadings)
                                {u"善"_s, u"shàn"_s},
                                {u"和"_s, u"hé"_s},
                                {u"行"_s, u"xíng"_s},
-                               {u"大"_s, u"dà"_s}},
-                              {u"hè:和"_s, u"háng:行"_s, u"huó:和"_s, u"hàng:行"_s, u"huò:和"_s},
+                               {u"大"_s, u"dà"_s},
+                               {u"吗"_s, u"mɑ"_s},
+                               {u"那"_s, u"nà"_s}},
+                              {u"hè:和"_s, u"háng:行"_s, u"huó:和"_s, u"hàng:行"_s, u"huò:和"_s,
+                               u"nā:那"_s, u"nǎ:那"_s, u"nǎi:那"_s, u"nè:那"_s, u"něi:那"_s,
+                               u"nèi:那"_s},
                               allReadings);
 }
 
@@ -499,13 +506,13 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(zi->font()).family(), u"WenQuanYi Zen Hei"_s);
 
         rig.area->MyBut_py->click();
-        QCOMPARE(rig.area->py_xs->font().family(), u"宋体"_s);
+        QCOMPARE(rig.area->pinyinFamily(), u"宋体"_s);
         QCOMPARE(rig.area->py_xs->font().pointSize(), 36);
         rig.area->MyBut_py->click();
-        QCOMPARE(rig.area->py_xs->font().family(), u"Comic Sans MS"_s);
+        QCOMPARE(rig.area->pinyinFamily(), u"Comic Sans MS"_s);
         QCOMPARE(rig.area->py_xs->font().pointSize(), 28);
         rig.area->MyBut_py->click();
-        QCOMPARE(rig.area->py_xs->font().family(), u"Century Gothic"_s);
+        QCOMPARE(rig.area->pinyinFamily(), u"Century Gothic"_s);
         QCOMPARE(rig.area->py_xs->font().pointSize(), 30);
         QVERIFY(rig.prompter.boxes.isEmpty());
         QVERIFY(rig.output.callsOf(u"syllable"_s).isEmpty());
@@ -528,6 +535,118 @@ private Q_SLOTS:
         QCOMPARE(rig.area->zi_xs->font().family(), u"宋体"_s);
         QCOMPARE(settings.size(), 1);
         QCOMPARE(settings[0][0].toInt(), 2);
+    }
+
+    // Every pinyin font of the label, from the start font through the three slots of the font
+    // button, draws every letter of every reading itself (no letter filled in from another
+    // face), and the longest readings line stays whole on the label.
+    void pinyinFontsHoldEveryLetter_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("points");
+        QTest::newRow("start: Arial") << 0 << u"Arial"_s << u"Andika"_s << 30;
+        QTest::newRow("slot 0: 宋体") << 1 << u"宋体"_s << u"AR PL UMing CN"_s << 36;
+        QTest::newRow("slot 1: Comic Sans MS") << 2 << u"Comic Sans MS"_s << u"Andika"_s << 28;
+        QTest::newRow("slot 2: Century Gothic") << 3 << u"Century Gothic"_s << u"Andika"_s << 30;
+    }
+    void pinyinFontsHoldEveryLetter()
+    {
+        QFETCH(int, clicks);
+        Rig rig(*this);
+        for (int i = 0; i < clicks; ++i)
+            rig.area->MyBut_py->click();
+        QTEST(rig.area->pinyinFamily(), "asked");
+        QLabel *py = rig.area->py_xs;
+        QTEST(QFontInfo(py->font()).family(), "face");
+        QTEST(py->font().pointSize(), "points");
+        QVERIFY(py->font().bold());
+        const QRawFont raw = QRawFont::fromFont(py->font());
+        for (const QChar letter : u"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüńňǹḿ"_s)
+            QVERIFY2(raw.supportsCharacter(letter), qPrintable(QString(letter)));
+        QVERIFY(rig.prompter.boxes.isEmpty());
+
+        // 和 and 那 (seven readings, the longest line of the table) typed: the whole line fits.
+        for (const QString &typed : {u"和"_s, u"那"_s}) {
+            rig.area->zi_in->setText(typed);
+            const QString line = py->text();
+            QVERIFY(line.contains(u"huò"_s) || line.contains(u"nèi"_s));
+            const int width = QFontMetrics(py->font()).horizontalAdvance(line);
+            QVERIFY2(
+                width <= py->contentsRect().width(),
+                qPrintable(u"%1: %2 > %3"_s.arg(line).arg(width).arg(py->contentsRect().width())));
+            QVERIFY(QFontMetrics(py->font()).height() <= py->height() + 20);
+        }
+    }
+
+    // At the start font the longest readings line fits at the asked size; 和 also fits centred
+    // over the character.
+    void longestReadingsFitAtTheStartFont()
+    {
+        Rig rig(*this);
+        QLabel *py = rig.area->py_xs;
+        rig.area->zi_in->setText(u"那"_s);
+        QCOMPARE(py->text(), u" nà nā nǎ nǎi nè něi nèi"_s);
+        QCOMPARE(py->font().pointSize(), LearningArea::kPinyinPoints);
+        rig.area->zi_in->setText(u"和"_s);
+        QCOMPARE(py->font().pointSize(), LearningArea::kPinyinPoints);
+        const QRect shownIn = py->contentsRect().translated(py->pos());
+        QCOMPARE(shownIn.center().x(), rig.area->zi_xs->geometry().center().x());
+        QVERIFY(QFontMetrics(py->font()).horizontalAdvance(py->text()) <= shownIn.width());
+    }
+
+    // A neutral reading is shown with the same a as every other reading (the table writes ɑ)
+    // and still sounds: by stepping and by hovering over it.
+    void neutralReadingShowsOneFormOfA()
+    {
+        Rig rig(*this);
+        rig.state.lessons[4] = {u"问"_s, u"大吗"_s};
+        rig.area->FillLessonList();
+        rig.choose(4);
+        rig.area->nextClicked();
+        rig.area->nextClicked();
+        QCOMPARE(rig.area->zi_xs->text(), u"吗"_s);
+        QCOMPARE(rig.area->py_xs->text(), u"ma"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.heard(*this), (QStringList {u"dà"_s, u"mɑ"_s}), 3000);
+        rig.output.calls.clear();
+        rig.area->pinyinHovered();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.heard(*this), QStringList {u"mɑ"_s}, 3000);
+    }
+
+    // The strip: all nine characters before the shown one at its font, the shown one, and as
+    // many whole characters after it as fit, none cut at the edge.
+    void stripShowsWholeCharacters()
+    {
+        Rig rig(*this);
+        const QString text = u"天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏"_s;
+        rig.state.lessons[4] = {u"千字文"_s, text};
+        rig.area->FillLessonList();
+        rig.choose(4);
+        for (int i = 0; i < 12; ++i)
+            rig.area->nextClicked();
+        auto *before = static_cast<StripLabel *>(rig.area->lab_cyL);
+        auto *after = static_cast<StripLabel *>(rig.area->lab_cyR);
+        QCOMPARE(before->text(), text.mid(2, 9));
+        QCOMPARE(before->shownText(), before->text());
+        const auto room = [](QLabel *l) { return l->contentsRect().width(); };
+        const auto width = [](QLabel *l, const QString &t) {
+            return QFontMetrics(l->font()).horizontalAdvance(t);
+        };
+        QVERIFY(width(before, before->text()) <= room(before));
+        QCOMPARE(rig.area->lab_cy->text(), u"昃"_s);
+        QVERIFY(width(rig.area->lab_cy, u"昃"_s) <= room(rig.area->lab_cy));
+        QCOMPARE(after->text(), text.mid(12));
+        const QString shown = after->shownText();
+        QVERIFY(shown.size() >= 4);
+        QVERIFY(after->text().startsWith(shown));
+        QVERIFY(width(after, shown) <= room(after));
+        QVERIFY(width(after, after->text().left(shown.size() + 1)) > room(after));
+        // The whole area with the strip and 和's readings, for a person to look at.
+        rig.area->zi_in->setText(u"和"_s);
+        const QDir shots(QStringLiteral(MIROKA_SHOT_DIR));
+        QVERIFY(shots.mkpath(u"."_s));
+        QVERIFY(rig.area->grab().save(shots.filePath(u"learningarea.png"_s)));
     }
 
     void hoverPlaysTheReadingsShown()
