@@ -7,6 +7,7 @@ class Connectivity;
 class HttpClient;
 class InstanceChannel;
 class KeyboardFilter;
+class PickupSource;
 class MachineStore;
 class ProcessTable;
 class Prompter;
@@ -33,6 +34,7 @@ struct Services
     ProcessTable *processes = nullptr;
     KeyboardFilter *keyboard = nullptr;
     MachineStore *machine = nullptr;
+    PickupSource *pickup = nullptr; // the screen text capture; none: pickup never reports
 
     Shutdown *shutdown = nullptr;
     SystemClockSetter *clockSetter = nullptr;
