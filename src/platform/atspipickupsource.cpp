@@ -241,8 +241,6 @@ AtspiPickupSource::~AtspiPickupSource()
 
 void AtspiPickupSource::start(int intervalMs)
 {
-    ensureAccessibilityEnabled();
-    initialiseBus();
     m_interval = effectiveInterval(intervalMs);
     m_active = true;
     m_reported = false;
@@ -549,6 +547,13 @@ void AtspiPickupSource::dwellElapsed()
 
     std::optional<Found> found;
     m_looking = true;
+    // The bus is woken at the first rest, not at the start: switching it on can take a tenth of
+    // a second (the bus launcher starts), which the main window's opening need not wait for.
+    if (!m_busAsked) {
+        m_busAsked = true;
+        ensureAccessibilityEnabled();
+        initialiseBus();
+    }
     if (m_selectionPending) {
         m_selectionPending = false;
         if (const QClipboard *clipboard = QGuiApplication::clipboard())

@@ -80,6 +80,7 @@ private:
     bool m_reported = false;
     bool m_looking = false; // a lookup lets events run: no second one inside it
     bool m_selectionPending = false;
+    bool m_busAsked = false;
     void *m_display = nullptr; // Display *, own connection to the X server
     int m_fixesEvent = -1; // first event number of the XFixes extension
     int m_xiOpcode = -1; // major opcode of XInput 2, -1 without it
