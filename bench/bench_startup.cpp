@@ -1,5 +1,7 @@
 // How long a child waits: launch of the real program (under its own Xvfb) to the login window
 // drawn on the screen, and Enter at the login to the main window drawn, over several launches.
+// The program's CPU time over the same spans is given too: on a busy machine it tells more than
+// the time on the clock.
 //   bench_startup [PROGRAM_FOLDER] [LAUNCHES]
 #include "programrun.h"
 
@@ -40,7 +42,7 @@ int main(int argc, char *argv[])
     const QString program = args.value(1, QStringLiteral(MIROKA_PROGRAM_DIR));
     const int launches = qMax(1, args.value(2, u"3"_s).toInt());
 
-    QList<double> login, main;
+    QList<double> login, main, loginCpu, mainCpu;
     for (int i = 0; i < launches; ++i) {
         ProgramRun run(program);
         if (!run.prepare(true)) {
@@ -58,12 +60,14 @@ int main(int argc, char *argv[])
             return 1;
         }
         login.append(double(t.nsecsElapsed()) / 1e6);
+        loginCpu.append(run.usage().cpuSeconds * 1000);
 
         QThread::msleep(kOverlayMs + 1000);
         // The pointer over the login window gives it the keyboard (no window manager here).
         run.click(window->frame.topLeft() + QPoint(4, 4));
         QThread::msleep(300);
         // The login window is centred and smaller: the main window's corner is its own.
+        const double cpuBefore = run.usage().cpuSeconds * 1000;
         t.start();
         run.pressEnter();
         const auto mainWindow = run.waitForWindow(
@@ -78,11 +82,16 @@ int main(int argc, char *argv[])
             return 1;
         }
         main.append(double(t.nsecsElapsed()) / 1e6);
-        std::printf("launch %d: login window %.1f ms, main window %.1f ms after Enter\n", i + 1,
-                    login.last(), main.last());
+        mainCpu.append(run.usage().cpuSeconds * 1000 - cpuBefore);
+        std::printf(
+            "launch %d: login window %.1f ms (CPU %.0f ms), main window %.1f ms after Enter "
+            "(CPU %.0f ms)\n",
+            i + 1, login.last(), loginCpu.last(), main.last(), mainCpu.last());
         std::fflush(stdout);
     }
     std::printf("launch to login window drawn: %s\n", qPrintable(summary(login)));
     std::printf("Enter to main window drawn:   %s\n", qPrintable(summary(main)));
+    std::printf("CPU time to login window:     %s\n", qPrintable(summary(loginCpu)));
+    std::printf("CPU time Enter to main:       %s\n", qPrintable(summary(mainCpu)));
     return 0;
 }
