@@ -19,6 +19,7 @@
 #include "pickup/mousepickup.h"
 #include "platform/instancechannel.h"
 #include "platform/logging.h"
+#include "platform/nullpickupsource.h"
 #include "platform/prompter.h"
 #include "platform/soundoutput.h"
 #include "settings/usersettings.h"
@@ -110,7 +111,10 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     m_desk->hide();
     setCentralWidget(central);
 
-    m_pickup = new MousePickup(m_state, m_services.prompter, this);
+    if (!m_services.pickup)
+        m_noPickup = std::make_unique<NullPickupSource>();
+    m_pickup = new MousePickup(m_state, m_services.pickup ? *m_services.pickup : *m_noPickup,
+                               m_services.prompter, this);
     m_pickup->services.speak = [this](const QString &text) { m_data->speaker.SpeakText(text); };
     m_pickup->services.readings = [this](QStringView c) { return m_data->pinyin.AllReadings(c); };
     m_pickup->services.popupWords
@@ -184,7 +188,11 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     connect(&Timer10, &QTimer::timeout, this, [this] { guarded([this] { AttachSkin(); }); });
 }
 
-formmain::~formmain() = default;
+formmain::~formmain()
+{
+    // The pickup releases its capture on the way out: before the stand-in capture is gone.
+    delete m_pickup;
+}
 
 void formmain::load()
 {

@@ -14,6 +14,7 @@ class LearningArea;
 class MousePickup;
 class MainFrame;
 class ParentalLock;
+class PickupSource;
 class ProgramData;
 class QFrame;
 class QLabel;
@@ -169,6 +170,7 @@ private:
     bool m_scanning = false;
 
     std::unique_ptr<ClockService> m_clock;
+    std::unique_ptr<PickupSource> m_noPickup; // stands in when the services bring no capture
     MousePickup *m_pickup = nullptr;
     MainFrame *m_frame = nullptr;
     QString m_programFolder;

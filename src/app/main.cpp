@@ -1,9 +1,11 @@
 #include "app/fontaliases.h"
 #include "app/startup.h"
 #include "core/runstate.h"
+#include "platform/atspipickupsource.h"
 #include "platform/desktopbrowser.h"
 #include "platform/linuxclocksetter.h"
 #include "platform/localinstancechannel.h"
+#include "platform/nullpickupsource.h"
 #include "platform/procprocesstable.h"
 #include "platform/qthttpclient.h"
 #include "platform/qtprompter.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -41,7 +44,9 @@ int main(int argc, char *argv[])
     SystemClock clock;
     XdgAutostart autostart(RunState::programTitle());
     LocalInstanceChannel instances;
-    SdlSoundOutput sound;
+    // Started once the login window is on the screen: the sound library takes longer to start
+    // than the window takes to appear, and nothing sounds before a child has logged in.
+    SdlSoundOutput sound(SdlSoundOutput::Start::Later);
     StyleSheetSkinEngine skins;
     DesktopBrowser browser;
     TcpConnectivity network;
@@ -49,6 +54,12 @@ int main(int argc, char *argv[])
     ProcProcessTable processes;
     X11KeyboardFilter keyboard;
     XdgMachineStore machine(RunState::programTitle());
+    // The screen text capture reads X11 and the accessibility bus; other desktops have none.
+    std::unique_ptr<PickupSource> pickup;
+    if (QGuiApplication::platformName() == u"xcb")
+        pickup = std::make_unique<AtspiPickupSource>();
+    else
+        pickup = std::make_unique<NullPickupSource>();
     Services services;
     services.prompter = &prompter;
     services.clock = &clock;
@@ -62,6 +73,7 @@ int main(int argc, char *argv[])
     services.processes = &processes;
     services.keyboard = &keyboard;
     services.machine = &machine;
+    services.pickup = pickup.get();
     SystemShutdown shutdown;
     LinuxClockSetter clockSetter;
     QtHttpClient http;
@@ -75,6 +87,7 @@ int main(int argc, char *argv[])
                     Startup::argumentString(QCoreApplication::arguments()));
     QObject::connect(&startup, &Startup::endRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    QObject::connect(&startup, &Startup::loginShown, &app, [&sound] { sound.start(); });
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &startup, &Startup::EndRun);
     // The session manager ends the run: the child's day is saved all the same.

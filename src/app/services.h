@@ -8,6 +8,7 @@ class DisplayMode;
 class HttpClient;
 class InstanceChannel;
 class KeyboardFilter;
+class PickupSource;
 class MachineStore;
 class ProcessTable;
 class Prompter;
@@ -34,6 +35,7 @@ struct Services
     ProcessTable *processes = nullptr;
     KeyboardFilter *keyboard = nullptr;
     MachineStore *machine = nullptr;
+    PickupSource *pickup = nullptr; // the screen text capture; none: pickup never reports
 
     Shutdown *shutdown = nullptr;
     SystemClockSetter *clockSetter = nullptr;

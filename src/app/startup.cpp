@@ -12,7 +12,9 @@
 #include "users/userstore.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace {
 const auto kDefaultUser = u"乖宝贝";
@@ -64,8 +66,22 @@ void Startup::begin()
     connect(m_login, &frmLogin::loggedIn, this, &Startup::CompleteLogin);
     connect(m_login, &frmLogin::programEndRequested, this, &Startup::endRequested);
     m_login->load();
-    if (switchOf(m_argument) == Switch::None)
+    if (switchOf(m_argument) == Switch::None) {
+        m_login->installEventFilter(this);
         m_login->show();
+    } else {
+        QTimer::singleShot(0, this, &Startup::loginShown);
+    }
+}
+
+bool Startup::eventFilter(QObject *watched, QEvent *event)
+{
+    // The first paint puts the window on the screen once it returns.
+    if (watched == m_login && event->type() == QEvent::Paint) {
+        m_login->removeEventFilter(this);
+        QTimer::singleShot(0, this, &Startup::loginShown);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // The start-up timer's first tick.

@@ -41,8 +41,14 @@ public:
     formmain *mainWindow() const;
 
 Q_SIGNALS:
+    // The login window has been drawn on the screen (or, hidden by a switch, has loaded): the
+    // moment for the start-up work the first window need not wait for, such as the sound.
+    void loginShown();
     // The program ends without a main window (the login window was closed, or the 21st user).
     void endRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void completeStartup();

@@ -58,8 +58,6 @@ frm_cidian::frm_cidian(const Dictionary &dictionary, QWidget *parent)
     grid->addWidget(Text2, 5, 0, 1, 3);
     setFixedSize(260, 470);
 
-    Timer1.setInterval(kDockIntervalMs);
-    connect(&Timer1, &QTimer::timeout, this, &frm_cidian::keepDocked);
     connect(&m_view, &WordView::changed, this, &frm_cidian::refresh);
     connect(Text3, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_view.setCountText(text); });
@@ -103,6 +101,18 @@ void frm_cidian::onInputChanged(const QString &text)
 
 bool frm_cidian::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_docked && watched == m_mainWindow) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            keepDocked();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == List1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QListWidgetItem *item = List1->currentItem();
@@ -114,11 +124,15 @@ bool frm_cidian::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QPoint frm_cidian::dockPosition(const QRect &mainFrame, const QRect &screen, int width)
+QPoint frm_cidian::dockPosition(const QRect &mainFrame, const QRect &screen, QSize size)
 {
     const int spaceRight = screen.right() - mainFrame.right();
-    const int left = spaceRight > width ? mainFrame.right() + 1 : mainFrame.left() - width;
-    return {left, mainFrame.top()};
+    int left = spaceRight > size.width() ? mainFrame.right() + 1 : mainFrame.left() - size.width();
+    int top = mainFrame.top();
+    // The left and top edges win where the screen is smaller than the window itself.
+    left = qMax(screen.left(), qMin(left, screen.right() + 1 - size.width()));
+    top = qMax(screen.top(), qMin(top, screen.bottom() + 1 - size.height()));
+    return {left, top};
 }
 
 int frm_cidian::pictureLeft(int pictureWidth, int panelWidth, bool panelShown)
@@ -133,16 +147,25 @@ QColor frm_cidian::switchColour(bool ticked)
 
 void frm_cidian::openBeside(QWidget *mainWindow, const QString &programTitle, bool dock)
 {
+    followMainWindow(false);
     m_mainWindow = mainWindow;
     setWindowTitle(programTitle + kCaptionSuffix.toString());
     keepDocked();
     show();
     if (!isVisible())
         show();
-    if (dock && mainWindow)
-        Timer1.start();
-    else
-        Timer1.stop();
+    followMainWindow(dock && mainWindow);
+}
+
+void frm_cidian::followMainWindow(bool on)
+{
+    if (m_mainWindow) {
+        if (on)
+            m_mainWindow->installEventFilter(this);
+        else
+            m_mainWindow->removeEventFilter(this);
+    }
+    m_docked = on && m_mainWindow;
 }
 
 void frm_cidian::keepDocked()
@@ -153,8 +176,8 @@ void frm_cidian::keepDocked()
         = m_mainWindow->screen() ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QPoint at
-        = dockPosition(m_mainWindow->frameGeometry(), screen->geometry(), frameGeometry().width());
+    const QPoint at = dockPosition(m_mainWindow->frameGeometry(), screen->availableGeometry(),
+                                   frameGeometry().size());
     if (pos() != at)
         move(at);
 }
@@ -171,11 +194,14 @@ void frm_cidian::showEvent(QShowEvent *event)
     // The explanation box is as high as the word list.
     Text2->setFixedHeight(List1->height());
     QWidget::showEvent(event);
+    // The window manager's frame is known only now: its width may move the window.
+    if (m_docked)
+        QMetaObject::invokeMethod(this, &frm_cidian::keepDocked, Qt::QueuedConnection);
 }
 
 void frm_cidian::closeEvent(QCloseEvent *event)
 {
-    Timer1.stop();
+    followMainWindow(false);
     QWidget::closeEvent(event);
     if (!m_closingFromSwitch)
         Q_EMIT closedByUser();

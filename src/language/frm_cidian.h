@@ -5,7 +5,6 @@
 #include <QByteArrayView>
 #include <QColor>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 class PrivateTempFolder;
@@ -30,20 +29,22 @@ public:
     static constexpr QStringView kCountLabel = u"显示数量:";
     static constexpr QStringView kExplanationLabel = u"词语解释：";
     static constexpr QStringView kAutoPlay = u"自动播放词语";
-    static constexpr int kDockIntervalMs = 10;
 
     explicit frm_cidian(const Dictionary &dictionary, QWidget *parent = nullptr);
 
     WordView &view() { return m_view; }
 
     // Places the window beside the main window, shows it (a failed show is tried once more) with
-    // the caption programTitle + "-汉语词典", and keeps it docked there while dock is true.
+    // the caption programTitle + "-汉语词典", and, while dock is true, keeps it docked there:
+    // every move and resize of the main window moves it along.
     void openBeside(QWidget *mainWindow, const QString &programTitle, bool dock = true);
-    bool isDocked() const { return Timer1.isActive(); }
+    bool isDocked() const { return m_docked; }
 
     // The placement rule: at the main window's top, to its right when the space between its right
-    // edge and the screen's right edge is larger than the window's width, else to its left.
-    static QPoint dockPosition(const QRect &mainFrame, const QRect &screen, int width);
+    // edge and the screen's right edge is larger than the window's width, else to its left. A
+    // screen too small for both windows side by side (800 x 600) gets the window pushed back
+    // inside its edges, over the main window, so that all of it can be seen.
+    static QPoint dockPosition(const QRect &mainFrame, const QRect &screen, QSize size);
 
     // The full-screen layout of "汉语词典": Picture0 and the panel Frame_ci side by side, centred
     // in a width of 800, or Picture0 alone centred. Returns the left of Picture0; the panel starts
@@ -59,7 +60,6 @@ public:
     QLineEdit *Text1 = nullptr; // input
     QLineEdit *Text3 = nullptr; // display count
     QCheckBox *zidong_ci = nullptr;
-    QTimer Timer1; // keeps the window docked
 
 Q_SIGNALS:
     void speakRequested(const QString &text);
@@ -83,6 +83,9 @@ private:
 
     const Dictionary &m_dictionary;
     WordView m_view;
+    void followMainWindow(bool on);
+
     QPointer<QWidget> m_mainWindow;
+    bool m_docked = false;
     bool m_closingFromSwitch = false;
 };

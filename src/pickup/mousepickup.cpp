@@ -3,8 +3,8 @@
 #include "core/runstate.h"
 #include "pickup/frm_show.h"
 #include "pickup/pickuplayout.h"
-#include "platform/atspipickupsource.h"
 #include "platform/logging.h"
+#include "platform/pickupsource.h"
 #include "widgets/windowhelpers.h"
 
 #include <QAction>
@@ -39,17 +39,10 @@ QRect screenAround(QPoint point)
 
 } // namespace
 
-std::unique_ptr<PickupSource> MousePickup::desktopSource()
+MousePickup::MousePickup(RunState &state, PickupSource &source, Prompter *prompter, QObject *parent)
+    : QObject(parent), m_state(state), m_prompter(prompter), m_source(source)
 {
-    if (QGuiApplication::platformName() != u"xcb")
-        return nullptr;
-    return std::make_unique<AtspiPickupSource>();
-}
-
-MousePickup::MousePickup(RunState &state, Prompter *prompter, QObject *parent)
-    : QObject(parent), m_state(state), m_prompter(prompter)
-{
-    services.createSource = &MousePickup::desktopSource;
+    connect(&m_source, &PickupSource::QueryWord, this, &MousePickup::QueryWord);
     m_switches.showPopupSwitch(m_state.popupSwitch);
     Timer11.setInterval(PickupLineBlink::kInterval);
     connect(&Timer11, &QTimer::timeout, this, &MousePickup::Timer11Tick);
@@ -111,13 +104,8 @@ void MousePickup::attachMenuItems(QAction *F03, QAction *M_show, bool M_showClic
 void MousePickup::StartPickupCapture(int intervalMs)
 {
     ReleasePickupCapture();
-    if (!services.createSource)
-        return;
-    m_source = services.createSource();
-    if (!m_source)
-        return;
-    connect(m_source.get(), &PickupSource::QueryWord, this, &MousePickup::QueryWord);
-    m_source->start(intervalMs);
+    m_held = true;
+    m_source.start(intervalMs);
 }
 
 void MousePickup::ApplyPickupDefault()
@@ -135,23 +123,21 @@ void MousePickup::ApplyPickupDefault()
 
 void MousePickup::ReleasePickupCapture()
 {
-    if (!m_source)
+    if (!m_held)
         return;
-    m_source->release();
-    m_source->disconnect(this);
-    // A release can come from inside the capture's own event: delete it once that returned.
-    m_source.release()->deleteLater();
+    m_held = false;
+    m_source.release();
 }
 
 void MousePickup::SetPickupInterval(int intervalMs)
 {
-    if (m_source)
-        m_source->setInterval(intervalMs);
+    if (m_held)
+        m_source.setInterval(intervalMs);
 }
 
 void MousePickup::QueryWord(int lCursorX, int lCursorY, const QString &SentenceString, int lLoc)
 {
-    if (m_state.starting)
+    if (!m_held || m_state.starting)
         return;
     if (!m_check || !m_check->isChecked())
         return;

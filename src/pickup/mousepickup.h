@@ -8,9 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QTimer>
-
 #include <functional>
-#include <memory>
 
 class PickupSource;
 class Prompter;
@@ -20,10 +18,11 @@ class QLineEdit;
 class frm_show;
 struct RunState;
 
-// The main window's part of the mouse pickup: it holds the capture, handles its QueryWord
-// events, runs the pickup line Text1 (Enter speaks it, Timer11 blinks it) and the pickup switch
-// Check_QUCI with its tray item F03, the popup switch with its menu item M_show, and the popup
-// frm_show. The controls belong to the main window and its menus; they are attached here.
+// The main window's part of the mouse pickup: it starts and releases the capture handed in (the
+// desktop's own, built once at start-up), handles its QueryWord events, runs the pickup line Text1
+// (Enter speaks it, Timer11 blinks it) and the pickup switch Check_QUCI with its tray item F03, the
+// popup switch with its menu item M_show, and the popup frm_show. The controls belong to the main
+// window and its menus; they are attached here.
 class MousePickup : public QObject
 {
     Q_OBJECT
@@ -36,14 +35,10 @@ public:
         std::function<void(const QString &)> speak; // SpeakText
         std::function<QStringList(QStringView)> readings; // every reading, pinyin-table order
         std::function<QString(QStringView)> popupWords; // up to six words holding the character
-        // Creates the capture; the default is the desktop's own (none off X11).
-        std::function<std::unique_ptr<PickupSource>()> createSource;
     };
 
-    // The capture of this desktop: the AT-SPI one on X11, none elsewhere.
-    static std::unique_ptr<PickupSource> desktopSource();
-
-    MousePickup(RunState &state, Prompter *prompter, QObject *parent = nullptr);
+    MousePickup(RunState &state, PickupSource &source, Prompter *prompter,
+                QObject *parent = nullptr);
     ~MousePickup() override;
 
     Services services;
@@ -54,7 +49,8 @@ public:
     // M_showClicks false, M_show's clicks are left to whoever handles them already.
     void attachMenuItems(QAction *F03, QAction *M_show, bool M_showClicks = true);
 
-    // Replaces any held capture by a new one, started with the interval (ms, 0 or less: 500).
+    // Starts the capture afresh with the interval (ms, 0 or less: 500), dropping what a
+    // running one was waiting for.
     void StartPickupCapture(int intervalMs);
     // After the settings are loaded: ticks Check_QUCI and restarts the capture with the user's
     // interval, or clears Check_QUCI and drops the capture.
@@ -73,7 +69,8 @@ public:
     // True only while one pickup is laid out in the popup.
     bool popupFill() const { return m_popupFill; }
     frm_show *popup() const;
-    PickupSource *source() const { return m_source.get(); }
+    // Whether the capture runs (between a start and a release).
+    bool holdsCapture() const { return m_held; }
     QLineEdit *text1() const;
     QCheckBox *checkQuci() const;
 
@@ -94,7 +91,8 @@ private:
     Prompter *m_prompter;
     PickupSwitches m_switches;
     PickupLineBlink m_blink;
-    std::unique_ptr<PickupSource> m_source;
+    PickupSource &m_source;
+    bool m_held = false;
     QPointer<frm_show> m_popup;
     QPointer<QLineEdit> m_text1;
     QPointer<QCheckBox> m_check;

@@ -4,18 +4,16 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QRect>
-
-#include <atspi/atspi.h>
-#include <gio/gio.h>
-
+#include <QSocketNotifier>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xfixes.h>
-
+#include <atspi/atspi.h>
 #include <functional>
-#include <utility>
-
+#include <gio/gio.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -77,7 +75,7 @@ constexpr int kSlack = 1;
 bool haveSessionBus()
 {
     return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
-            || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS");
+        || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS");
 }
 
 bool initialiseBus()
@@ -107,9 +105,8 @@ bool contains(AtspiAccessible *object, QPoint p)
     if (!component)
         return false;
     Error error;
-    return atspi_component_contains(component.get(), p.x(), p.y(), ATSPI_COORD_TYPE_SCREEN,
-                                    &error)
-            && !error;
+    return atspi_component_contains(component.get(), p.x(), p.y(), ATSPI_COORD_TYPE_SCREEN, &error)
+        && !error;
 }
 
 // The top-level window of the program under the point: the active one when several of the
@@ -162,7 +159,7 @@ Ref<AtspiText> textUnder(Ref<AtspiAccessible> object, QPoint p)
             break;
         Error error;
         Ref<AtspiAccessible> child(atspi_component_get_accessible_at_point(
-                component.get(), p.x(), p.y(), ATSPI_COORD_TYPE_SCREEN, &error));
+            component.get(), p.x(), p.y(), ATSPI_COORD_TYPE_SCREEN, &error));
         if (!child || child.get() == object.get())
             break;
         object = std::move(child);
@@ -187,7 +184,7 @@ int utf16Index(const QString &text, int characters)
 }
 
 std::optional<AtspiPickupSource::Found> rangeAround(AtspiText *text, int offset,
-                                                     AtspiTextGranularity granularity)
+                                                    AtspiTextGranularity granularity)
 {
     Error error;
     AtspiTextRange *range = atspi_text_get_string_at_offset(text, offset, granularity, &error);
@@ -196,8 +193,8 @@ std::optional<AtspiPickupSource::Found> rangeAround(AtspiText *text, int offset,
     std::optional<AtspiPickupSource::Found> found;
     if (!error && range->content && range->start_offset <= offset && offset < range->end_offset) {
         const QString content = QString::fromUtf8(range->content);
-        found = AtspiPickupSource::shaped(content,
-                                          utf16Index(content, offset - range->start_offset));
+        found
+            = AtspiPickupSource::shaped(content, utf16Index(content, offset - range->start_offset));
     }
     g_boxed_free(ATSPI_TYPE_TEXT_RANGE, range);
     return found;
@@ -207,64 +204,94 @@ std::optional<AtspiPickupSource::Found> rangeAround(AtspiText *text, int offset,
 
 AtspiPickupSource::AtspiPickupSource(QObject *parent) : PickupSource(parent)
 {
+    m_dwell.setSingleShot(true);
+    connect(&m_dwell, &QTimer::timeout, this, &AtspiPickupSource::dwellElapsed);
     m_poll.setInterval(kPollMs);
     connect(&m_poll, &QTimer::timeout, this, &AtspiPickupSource::poll);
     // Our own connection: the pointer and the selection are watched the same way whatever the
     // toolkit's platform is, and its events are read only here.
     auto *display = XOpenDisplay(nullptr);
     m_display = display;
-    int error = 0, major = 5, minor = 0;
-    if (!display || !XFixesQueryExtension(display, &m_fixesEvent, &error)
+    if (!display)
+        return;
+    int event = 0, error = 0, major = 5, minor = 0;
+    if (!XFixesQueryExtension(display, &m_fixesEvent, &error)
         || !XFixesQueryVersion(display, &major, &minor))
         m_fixesEvent = -1;
+    // Raw events reach the root window since XInput 2.1 even while another program grabs the
+    // pointer (a drag, a menu).
+    major = 2;
+    minor = 2;
+    if (!XQueryExtension(display, "XInputExtension", &m_xiOpcode, &event, &error)
+        || XIQueryVersion(display, &major, &minor) != Success || major < 2
+        || (major == 2 && minor < 1))
+        m_xiOpcode = -1;
+    m_notifier
+        = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &AtspiPickupSource::readXEvents);
 }
 
 AtspiPickupSource::~AtspiPickupSource()
 {
     release();
+    m_notifier.reset();
     if (m_display)
         XCloseDisplay(static_cast<Display *>(m_display));
 }
 
 void AtspiPickupSource::start(int intervalMs)
 {
-    ensureAccessibilityEnabled();
-    initialiseBus();
     m_interval = effectiveInterval(intervalMs);
     m_active = true;
     m_reported = false;
     m_selectionPending = false;
-    m_last = QPoint(-1, -1);
-    m_still.start();
-    watchSelection(true);
-    m_poll.start();
+    m_reportedAt = m_lastSeen = QPoint(-1, -1);
+    watch(true);
+    if (!motionIsAnnounced())
+        m_poll.start();
+    // The pointer may already rest over text: it is read once the interval has passed.
+    m_dwell.start(m_interval);
 }
 
 void AtspiPickupSource::setInterval(int intervalMs)
 {
     m_interval = effectiveInterval(intervalMs);
+    if (m_dwell.isActive())
+        m_dwell.start(m_interval);
 }
 
 void AtspiPickupSource::release()
 {
     m_active = false;
+    m_dwell.stop();
     m_poll.stop();
     m_selectionPending = false;
-    watchSelection(false);
+    watch(false);
 }
 
-// Selections are watched only while the capture runs, so that no events pile up unread.
-void AtspiPickupSource::watchSelection(bool on)
+// Motion and selections are asked for only while the capture runs: a released capture gets no
+// event at all, and none pile up unread.
+void AtspiPickupSource::watch(bool on)
 {
     auto *display = static_cast<Display *>(m_display);
-    if (!display || m_fixesEvent < 0)
+    if (!display)
         return;
-    XFixesSelectSelectionInput(display, DefaultRootWindow(display), XA_PRIMARY,
-                               on ? XFixesSetSelectionOwnerNotifyMask : 0);
+    if (m_fixesEvent >= 0)
+        XFixesSelectSelectionInput(display, DefaultRootWindow(display), XA_PRIMARY,
+                                   on ? XFixesSetSelectionOwnerNotifyMask : 0);
+    if (m_xiOpcode >= 0) {
+        unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
+        if (on)
+            XISetMask(bits, XI_RawMotion);
+        XIEventMask mask {XIAllMasterDevices, int(sizeof bits), bits};
+        XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+    }
     XSync(display, False);
-    while (XPending(display)) { // what came before is no new selection
+    while (XPending(display)) { // what came before is no new motion nor selection
         XEvent event;
         XNextEvent(display, &event);
+        if (event.type == GenericEvent)
+            XFreeEventData(display, &event.xcookie);
     }
 }
 
@@ -280,24 +307,22 @@ bool AtspiPickupSource::ensureAccessibilityEnabled()
     }
     bool enabled = false;
     GVariant *reply = g_dbus_connection_call_sync(
-            bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-            g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"),
-            G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs * 5, nullptr, &error);
+        bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs * 5, nullptr, &error);
     if (reply) {
         GVariant *value = nullptr;
         g_variant_get(reply, "(v)", &value);
         enabled = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)
-                && g_variant_get_boolean(value);
+            && g_variant_get_boolean(value);
         if (value)
             g_variant_unref(value);
         g_variant_unref(reply);
         if (!enabled) {
             reply = g_dbus_connection_call_sync(
-                    bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                    "Set",
-                    g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled",
-                                  g_variant_new_boolean(TRUE)),
-                    nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs * 5, nullptr, &error);
+                bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)),
+                nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs * 5, nullptr, &error);
             enabled = reply != nullptr;
             if (reply)
                 g_variant_unref(reply);
@@ -321,15 +346,15 @@ std::optional<AtspiPickupSource::Found> AtspiPickupSource::textAt(QPoint p)
     if (!text)
         return std::nullopt;
     Error error;
-    const int offset =
-            atspi_text_get_offset_at_point(text.get(), p.x(), p.y(), ATSPI_COORD_TYPE_SCREEN, &error);
+    const int offset
+        = atspi_text_get_offset_at_point(text.get(), p.x(), p.y(), ATSPI_COORD_TYPE_SCREEN, &error);
     if (error || offset < 0)
         return std::nullopt;
     // Below the last line the toolkits answer with the last character: only a character whose
     // box holds the point counts.
     error.clear();
-    AtspiRect *box = atspi_text_get_character_extents(text.get(), offset, ATSPI_COORD_TYPE_SCREEN,
-                                                      &error);
+    AtspiRect *box
+        = atspi_text_get_character_extents(text.get(), offset, ATSPI_COORD_TYPE_SCREEN, &error);
     if (!box)
         return std::nullopt;
     const QRect extents(box->x, box->y, box->width, box->height);
@@ -343,8 +368,8 @@ std::optional<AtspiPickupSource::Found> AtspiPickupSource::textAt(QPoint p)
     // Toolkits without sentences or lines: the text near the point.
     error.clear();
     const int from = qMax(0, offset - kMaxSentence / 2);
-    const QString near =
-            takeText(atspi_text_get_text(text.get(), from, from + kMaxSentence, &error));
+    const QString near
+        = takeText(atspi_text_get_text(text.get(), from, from + kMaxSentence, &error));
     if (error)
         return std::nullopt;
     return shaped(near, utf16Index(near, offset - from));
@@ -383,8 +408,8 @@ std::optional<QPoint> AtspiPickupSource::pointer(unsigned long *window)
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x,
-                       &y, &mask))
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                       &mask))
         return std::nullopt; // on another screen of the display
     *window = child;
     return QPoint(rootX, rootY);
@@ -408,7 +433,7 @@ unsigned int AtspiPickupSource::processAt(unsigned long window)
         unsigned int pid = 0;
         if (XGetWindowProperty(display, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
                                &items, &after, &data)
-                    == Success
+                == Success
             && data) {
             if (format == 32 && items == 1)
                 pid = unsigned(*reinterpret_cast<unsigned long *>(data));
@@ -438,51 +463,97 @@ unsigned int AtspiPickupSource::processAt(unsigned long window)
     return search(window, 1);
 }
 
-// Every new selection anywhere on the screen (a program re-announces itself as the owner each
-// time its selection changes) waits for the next rest of the pointer.
-void AtspiPickupSource::readSelectionEvents()
+// Reads what the X server announced: pointer motion, and every new selection anywhere on the
+// screen (a program re-announces itself as the owner each time its selection changes), which
+// waits for the next rest of the pointer. Also called after each request that waits for a
+// reply, since Xlib then queues the events that came with it where the notifier cannot see them.
+void AtspiPickupSource::readXEvents()
 {
     auto *display = static_cast<Display *>(m_display);
-    if (!display || m_fixesEvent < 0)
+    if (!display)
         return;
-    bool changed = false;
-    while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == m_fixesEvent + XFixesSelectionNotify
-            && reinterpret_cast<XFixesSelectionNotifyEvent *>(&event)->owner != 0)
-            changed = true;
+    bool motion = false, selection = false;
+    const auto drain = [&] {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == GenericEvent && event.xcookie.extension == m_xiOpcode
+                && event.xcookie.evtype == XI_RawMotion) {
+                motion = true;
+            } else if (m_fixesEvent >= 0 && event.type == m_fixesEvent + XFixesSelectionNotify
+                       && reinterpret_cast<XFixesSelectionNotifyEvent *>(&event)->owner != 0) {
+                selection = true;
+            }
+        }
+    };
+    drain();
+    if (!m_active)
+        return;
+    // Once the pointer has left the place last read, coming back to it reads it again.
+    if (motion && m_reported) {
+        unsigned long window = 0;
+        const std::optional<QPoint> at = pointer(&window);
+        if (at && *at != m_reportedAt)
+            m_reported = false;
+        drain();
     }
     const QClipboard *clipboard = QGuiApplication::clipboard();
     // Our own pickup line selected by the child: nothing new on the screen.
-    if (!changed || !clipboard || clipboard->ownsSelection())
-        return;
-    m_selectionPending = true;
-    m_reported = false;
-    m_still.start();
+    if (selection && clipboard && !clipboard->ownsSelection()) {
+        m_selectionPending = true;
+        m_reported = false;
+        motion = true;
+    }
+    if (motion)
+        moved();
 }
 
+void AtspiPickupSource::moved()
+{
+    m_dwell.start(m_interval);
+}
+
+// Without XInput 2 the position is compared instead; a change counts as motion.
 void AtspiPickupSource::poll()
+{
+    readXEvents();
+    unsigned long window = 0;
+    const std::optional<QPoint> at = pointer(&window);
+    if (at && *at != m_lastSeen) {
+        m_lastSeen = *at;
+        if (*at != m_reportedAt)
+            m_reported = false;
+        moved();
+    }
+}
+
+void AtspiPickupSource::dwellElapsed()
 {
     if (!m_active || m_looking)
         return;
-    readSelectionEvents();
+    readXEvents();
+    if (m_dwell.isActive()) // it moved after all
+        return;
     unsigned long window = 0;
     const std::optional<QPoint> at = pointer(&window);
-    if (!at)
+    readXEvents();
+    if (!at || m_dwell.isActive())
         return;
-    if (*at != m_last) {
-        m_last = *at;
-        m_reported = false;
-        m_still.start();
-        return;
-    }
-    if (m_reported || m_still.elapsed() < m_interval)
+    // A nudge that never left the pixel read last is still the same resting place.
+    if (m_reported && *at == m_reportedAt && !m_selectionPending)
         return;
     m_reported = true;
+    m_reportedAt = *at;
 
     std::optional<Found> found;
     m_looking = true;
+    // The bus is woken at the first rest, not at the start: switching it on can take a tenth of
+    // a second (the bus launcher starts), which the main window's opening need not wait for.
+    if (!m_busAsked) {
+        m_busAsked = true;
+        ensureAccessibilityEnabled();
+        initialiseBus();
+    }
     if (m_selectionPending) {
         m_selectionPending = false;
         if (const QClipboard *clipboard = QGuiApplication::clipboard())
@@ -491,6 +562,7 @@ void AtspiPickupSource::poll()
     if (!found) // no selection, or one that was cleared
         found = textAt(*at);
     m_looking = false;
+    readXEvents();
     // Released while the bus was asked (a handler ran in between): report nothing.
     if (found && m_active)
         Q_EMIT QueryWord(at->x(), at->y(), found->sentence, found->loc);

@@ -2,25 +2,29 @@
 
 #include "platform/pickupsource.h"
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
-
+#include <memory>
 #include <optional>
 
-// The capture on a Linux desktop. It watches the pointer through X11; when the pointer has
-// rested for the interval it asks the accessibility bus (AT-SPI 2) for the object under it, the
-// character at the point and the sentence (else the line) around it. GTK, Qt with accessibility
-// on, Firefox, Chromium and LibreOffice answer there. Text the child has just selected with the
-// mouse (the PRIMARY selection) is reported instead at the next rest, with the pointer's
-// character being its first one: that reaches programs which expose nothing to the bus.
+class QSocketNotifier;
+
+// The capture on a Linux desktop. It listens to the pointer's motion through X11 (XInput 2 raw
+// motion on the root window, which every pointer device reports whatever window it is over);
+// each motion restarts the dwell timer, and when the pointer has rested for the interval it asks
+// the accessibility bus (AT-SPI 2) for the object under it, the character at the point and the
+// sentence (else the line) around it. While the pointer rests nothing runs at all. GTK, Qt with
+// accessibility on, Firefox, Chromium and LibreOffice answer there. Text the child has just
+// selected with the mouse (the PRIMARY selection) is reported instead at the next rest, with the
+// pointer's character being its first one: that reaches programs which expose nothing to the bus.
 class AtspiPickupSource : public PickupSource
 {
     Q_OBJECT
 public:
-    // How often the pointer position is read while watching. The bus is asked only once per
-    // resting place, never while the pointer moves.
+    // How often the pointer position is read on an X server without XInput 2, the one case
+    // where motion is not announced. The bus is asked only once per resting place, never while
+    // the pointer moves.
     static constexpr int kPollMs = 25;
     // The longest text reported: a long paragraph is cut to this many characters around the
     // pointer, so that one rest does not start minutes of speech.
@@ -53,21 +57,31 @@ public:
     // loc follows the cut. Empty when nothing but white space remains.
     static std::optional<Found> shaped(const QString &text, int loc);
 
+    // True when pointer motion arrives as events; false when it has to be polled.
+    bool motionIsAnnounced() const { return m_xiOpcode >= 0; }
+
 private:
     void poll();
+    void moved();
+    void dwellElapsed();
     std::optional<QPoint> pointer(unsigned long *window);
     unsigned int processAt(unsigned long window);
-    void readSelectionEvents();
-    void watchSelection(bool on);
+    void readXEvents();
+    void watch(bool on);
 
-    QTimer m_poll;
-    QElapsedTimer m_still; // since the pointer last moved
-    QPoint m_last {-1, -1};
+    // Started by each motion, fired once the pointer has rested for the interval.
+    QTimer m_dwell {this};
+    QTimer m_poll {this};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QPoint m_lastSeen {-1, -1}; // polling only
+    QPoint m_reportedAt {-1, -1};
     int m_interval = kDefaultIntervalMs;
     bool m_active = false;
     bool m_reported = false;
     bool m_looking = false; // a lookup lets events run: no second one inside it
     bool m_selectionPending = false;
+    bool m_busAsked = false;
     void *m_display = nullptr; // Display *, own connection to the X server
     int m_fixesEvent = -1; // first event number of the XFixes extension
+    int m_xiOpcode = -1; // major opcode of XInput 2, -1 without it
 };

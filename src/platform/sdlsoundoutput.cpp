@@ -31,8 +31,30 @@ QString SdlSoundOutput::soundFontPath()
     return {};
 }
 
-SdlSoundOutput::SdlSoundOutput()
+SdlSoundOutput::SdlSoundOutput(Start when)
 {
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(kIdleCloseMs);
+    m_idle.callOnTimeout([this] { idleElapsed(); });
+    if (when == Start::Now)
+        start();
+}
+
+SdlSoundOutput::~SdlSoundOutput()
+{
+    if (!m_started)
+        return;
+    closeDevice();
+    if (m_open)
+        Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSoundOutput::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Miroka");
     // SDL would otherwise catch SIGTERM and SIGINT to queue a quit event no one reads, and the
     // program would outlive a logout or a plain kill.
@@ -45,38 +67,85 @@ SdlSoundOutput::SdlSoundOutput()
     const QString soundFont = soundFontPath();
     if (!soundFont.isEmpty())
         Mix_SetSoundFonts(QFile::encodeName(soundFont).constData());
+    // One try tells whether there is a device at all: without one every later call stays silent
+    // instead of asking the sound system again for each syllable.
+    m_open = true;
+    if (!openDevice()) {
+        m_open = false;
+        Mix_Quit();
+        return;
+    }
+    m_idle.start();
+}
+
+bool SdlSoundOutput::openDevice()
+{
+    if (m_deviceOpen)
+        return true;
+    if (!m_open)
+        return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
         m_openError = QString::fromUtf8(Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     Uint16 format = 0;
     Mix_QuerySpec(&m_frequency, &format, &m_channels);
     m_bufferMs = kBufferFrames * 1000 / qMax(1, m_frequency);
     Mix_AllocateChannels(2);
-    m_open = true;
+    m_deviceOpen = true;
+    // Closing the device dropped the post-mix stage that carries the volume.
+    if (m_left != 65535 || m_right != 65535)
+        setVolume(m_left, m_right);
+    return true;
 }
 
-SdlSoundOutput::~SdlSoundOutput()
+void SdlSoundOutput::closeDevice()
 {
-    if (!m_open)
+    m_idle.stop();
+    if (!m_deviceOpen)
         return;
     Mix_HaltChannel(-1);
     stopMedia();
     if (m_syllable)
         Mix_FreeChunk(m_syllable);
+    m_syllable = nullptr;
     if (m_tone)
         Mix_FreeChunk(m_tone);
+    m_tone = nullptr;
     Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_deviceOpen = false;
+}
+
+// Every sound (re)starts the wait after which a silent device is closed.
+void SdlSoundOutput::soundStarted()
+{
+    m_idle.start();
+}
+
+void SdlSoundOutput::idleElapsed()
+{
+    if (syllablePlaying() || mediaPlaying() || tonePlaying()) {
+        m_idle.start();
+        return;
+    }
+    closeDevice();
+}
+
+bool SdlSoundOutput::tonePlaying() const
+{
+    return m_deviceOpen && Mix_Playing(kToneChannel) != 0;
 }
 
 void SdlSoundOutput::playSyllable(const QString &path)
 {
-    if (!m_open)
-        return;
+    if (!m_deviceOpen) {
+        // Cutting off the syllable of a closed device is already done.
+        if (path.isEmpty())
+            return;
+        start();
+        if (!openDevice())
+            return;
+    }
     Mix_HaltChannel(kSyllableChannel);
     if (m_syllable) {
         Mix_FreeChunk(m_syllable);
@@ -87,26 +156,32 @@ void SdlSoundOutput::playSyllable(const QString &path)
     m_syllable = Mix_LoadWAV(QFile::encodeName(path).constData());
     if (m_syllable)
         Mix_PlayChannel(kSyllableChannel, m_syllable, 0);
+    soundStarted();
 }
 
 bool SdlSoundOutput::syllablePlaying() const
 {
-    return m_open && Mix_Playing(kSyllableChannel) != 0;
+    return m_deviceOpen && Mix_Playing(kSyllableChannel) != 0;
 }
 
 void SdlSoundOutput::playMedia(const QString &path)
 {
-    if (!m_open)
-        return;
     stopMedia();
+    // A missing file leaves a closed device closed.
+    if (!QFileInfo(path).isFile())
+        return;
+    start();
+    if (!openDevice())
+        return;
     m_media = Mix_LoadMUS(QFile::encodeName(path).constData());
     if (m_media)
         Mix_PlayMusic(m_media, 1);
+    soundStarted();
 }
 
 void SdlSoundOutput::stopMedia()
 {
-    if (!m_open || !m_media)
+    if (!m_deviceOpen || !m_media)
         return;
     Mix_HaltMusic();
     Mix_FreeMusic(m_media);
@@ -115,13 +190,17 @@ void SdlSoundOutput::stopMedia()
 
 bool SdlSoundOutput::mediaPlaying() const
 {
-    return m_open && m_media && Mix_PlayingMusic() != 0;
+    return m_deviceOpen && m_media && Mix_PlayingMusic() != 0;
 }
 
 void SdlSoundOutput::playTone(int frequencyHz, int durationMs)
 {
-    if (!m_open || frequencyHz <= 0 || durationMs <= 0)
+    if (frequencyHz <= 0 || durationMs <= 0)
         return;
+    start();
+    if (!openDevice())
+        return;
+    soundStarted();
     Mix_HaltChannel(kToneChannel);
     if (m_tone) {
         Mix_FreeChunk(m_tone);
@@ -153,7 +232,9 @@ void SdlSoundOutput::playTone(int frequencyHz, int durationMs)
 
 void SdlSoundOutput::setVolume(int left, int right)
 {
-    if (!m_open)
+    m_left = qBound(0, left, 65535);
+    m_right = qBound(0, right, 65535);
+    if (!m_deviceOpen)
         return;
     const auto level = [](int v) { return Uint8(qBound(0, v, 65535) * 255 / 65535); };
     // The post-mix stage scales everything that is heard: syllables, tones and the media slot.
@@ -162,7 +243,7 @@ void SdlSoundOutput::setVolume(int left, int right)
 
 void SdlSoundOutput::waitUntilSilent(int timeoutMs)
 {
-    if (!m_open)
+    if (!m_deviceOpen)
         return;
     QElapsedTimer waited;
     waited.start();

@@ -32,6 +32,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+struct PaintCounter : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+} // namespace
+
 Q_DECLARE_METATYPE(Startup::Switch)
 
 class TestStartup : public QObject
@@ -240,6 +252,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!startup.loginWindow()->overlayShown());
         QTest::qWait(30);
         QVERIFY(!startup.mainWindow());
+    }
+
+    // The sound starts on this signal: only once the login window is on the screen, or, for a
+    // start hidden by a switch, once the login has loaded.
+    void loginShownComesAfterTheFirstPaint_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("shown") << QString();
+        QTest::newRow("hidden, -k") << u"-k"_s;
+    }
+    void loginShownComesAfterTheFirstPaint()
+    {
+        QFETCH(QString, argument);
+        Startup startup(m_state, services(), m_program, argument, 10000);
+        QSignalSpy shown(&startup, &Startup::loginShown);
+        startup.begin();
+        PaintCounter paints;
+        startup.loginWindow()->installEventFilter(&paints);
+        int paintsBefore = -1;
+        connect(&startup, &Startup::loginShown, this, [&] { paintsBefore = paints.count; });
+        QCOMPARE(shown.size(), 0);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(startup.loginWindow()->isVisible(), argument.isEmpty());
+        QCOMPARE(paintsBefore > 0, argument.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(shown.size(), 1);
     }
 
     void loginOpensTheMainWindowAndClosesTheLogin()

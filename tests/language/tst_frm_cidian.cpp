@@ -51,22 +51,41 @@ private Q_SLOTS:
 
     void dockPosition_data()
     {
+        QTest::addColumn<QRect>("screen");
         QTest::addColumn<QRect>("main");
         QTest::addColumn<QPoint>("expected");
+        const QRect big(0, 0, 1280, 1024), small(0, 0, 800, 600);
         const int w = 260;
         // Screen 0..1279: the window goes right when more than its width is free there.
-        QTest::newRow("room on the right") << QRect(100, 50, 600, 400) << QPoint(700, 50);
+        QTest::newRow("room on the right") << big << QRect(100, 50, 600, 400) << QPoint(700, 50);
         QTest::newRow("exactly its width free: left")
-            << QRect(1279 - w - 600 + 1, 80, 600, 400) << QPoint(1279 - w - 600 + 1 - w, 80);
+            << big << QRect(1279 - w - 600 + 1, 80, 600, 400) << QPoint(1279 - w - 600 + 1 - w, 80);
         QTest::newRow("one pixel more: right")
-            << QRect(1279 - w - 600, 80, 600, 400) << QPoint(1279 - w, 80);
-        QTest::newRow("main at the right edge") << QRect(680, 0, 600, 400) << QPoint(420, 0);
+            << big << QRect(1279 - w - 600, 80, 600, 400) << QPoint(1279 - w, 80);
+        QTest::newRow("main at the right edge") << big << QRect(680, 0, 600, 400) << QPoint(420, 0);
+        QTest::newRow("main low on the screen: pushed up to show its bottom")
+            << big << QRect(100, 900, 600, 100) << QPoint(700, 1024 - 480);
+        // 800 x 600: no room on either side; the window stays whole on the screen, over the
+        // main window.
+        QTest::newRow("800x600, main filling the screen")
+            << small << QRect(0, 0, 800, 600) << QPoint(0, 0);
+        QTest::newRow("800x600, main centred") << small << QRect(80, 60, 640, 480) << QPoint(0, 60);
+        QTest::newRow("800x600, main pushed right")
+            << small << QRect(300, 200, 640, 480) << QPoint(40, 120);
+        QTest::newRow("800x600, room on the left")
+            << small << QRect(270, 10, 500, 400) << QPoint(10, 10);
+        QTest::newRow("screen beside another one")
+            << QRect(1280, 0, 800, 600) << QRect(1280, 0, 800, 600) << QPoint(1280, 0);
     }
     void dockPosition()
     {
+        QFETCH(QRect, screen);
         QFETCH(QRect, main);
         QFETCH(QPoint, expected);
-        QCOMPARE(frm_cidian::dockPosition(main, QRect(0, 0, 1280, 1024), 260), expected);
+        const QSize size(260, 480);
+        const QPoint at = frm_cidian::dockPosition(main, screen, size);
+        QCOMPARE(at, expected);
+        QVERIFY(screen.contains(QRect(at, size)));
     }
 
     void fullScreenLayoutAndColours()
@@ -90,10 +109,10 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
         QVERIFY(window.isDocked());
         QCOMPARE(window.windowTitle(), u"Miroka-汉语词典"_s);
-        const QRect screen = main.screen()->geometry();
+        const QRect screen = main.screen()->availableGeometry();
         auto expected = [&] {
             return frm_cidian::dockPosition(main.frameGeometry(), screen,
-                                            window.frameGeometry().width());
+                                            window.frameGeometry().size());
         };
         QTRY_COMPARE(window.pos(), expected());
         QCOMPARE(window.pos().x(), main.frameGeometry().right() + 1);
@@ -102,6 +121,17 @@ private Q_SLOTS:
         QTRY_COMPARE(window.pos(), expected());
         QCOMPARE(window.pos().x(), main.frameGeometry().left() - window.frameGeometry().width());
         QCOMPARE(window.pos().y(), main.frameGeometry().top());
+        // A wider main window back on the left: the dictionary follows its new right edge.
+        main.move(20, 40);
+        main.resize(500, 200);
+        QTRY_COMPARE(window.pos(), expected());
+        QCOMPARE(window.pos().x(), main.frameGeometry().right() + 1);
+        // Closed, it no longer follows.
+        window.closeFromSwitch();
+        const QPoint left = window.pos();
+        main.move(60, 80);
+        QTest::qWait(50);
+        QCOMPARE(window.pos(), left);
     }
 
     void closingByItselfClearsTheSwitch()

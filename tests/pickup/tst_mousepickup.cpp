@@ -71,7 +71,7 @@ private:
     QAction *m_F03 = nullptr;
     QAction *m_M_show = nullptr;
     std::unique_ptr<MousePickup> m_pickup;
-    FakePickupSource *m_source = nullptr; // owned by m_pickup
+    std::unique_ptr<FakePickupSource> m_source;
     QStringList m_heard; // texts the speaker spoke, in order
     QStringList m_asked; // every text it was asked to speak
     std::function<void()> m_duringSpeech;
@@ -100,7 +100,8 @@ void tst_MousePickup::init()
     m_heard.clear();
     m_asked.clear();
     m_duringSpeech = nullptr;
-    m_pickup = std::make_unique<MousePickup>(*m_state, m_prompter.get());
+    m_source = std::make_unique<FakePickupSource>();
+    m_pickup = std::make_unique<MousePickup>(*m_state, *m_source, m_prompter.get());
     m_pickup->attach(m_text1, m_check);
     m_pickup->attachMenuItems(m_F03, m_M_show);
     m_pickup->services.readings = [this](QStringView c) { return m_pinyin->table.AllReadings(c); };
@@ -117,11 +118,6 @@ void tst_MousePickup::init()
             during();
         m_state->speechBusy = false;
     };
-    m_pickup->services.createSource = [this] {
-        auto source = std::make_unique<FakePickupSource>();
-        m_source = source.get();
-        return std::unique_ptr<PickupSource>(std::move(source));
-    };
     m_pickup->StartPickupCapture(1);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -130,7 +126,7 @@ void tst_MousePickup::init()
 void tst_MousePickup::cleanup()
 {
     m_pickup.reset();
-    m_source = nullptr;
+    m_source.reset();
     m_window.reset();
 }
 
@@ -424,34 +420,37 @@ void tst_MousePickup::blinkAndMouseMove()
 
 void tst_MousePickup::captureLifecycle()
 {
-    FakePickupSource *first = m_source;
-    QCOMPARE(first->intervals, QList<int> {1});
-    // The default on: the user's interval in steps of 100 ms replaces the first capture.
+    QCOMPARE(m_source->intervals, QList<int> {1});
+    QVERIFY(m_pickup->holdsCapture());
+    // The default on: the capture starts again with the user's interval in steps of 100 ms.
     m_check->setChecked(false);
     m_pickup->ApplyPickupDefault();
     QVERIFY(m_check->isChecked());
-    QVERIFY(m_source != first);
-    QCOMPARE(m_source->intervals, QList<int> {400});
+    QCOMPARE(m_source->starts, 2);
+    QCOMPARE(m_source->releases, 1);
     m_pickup->SetPickupInterval(60000);
     m_pickup->SetPickupInterval(0);
-    QCOMPARE(m_source->intervals, (QList<int> {400, 60000, 500}));
+    QCOMPARE(m_source->intervals, (QList<int> {1, 400, 60000, 500}));
     deliver(u"和"_s, 0);
     QCOMPARE(m_text1->text(), u"和"_s);
 
-    // The default off: the switch is cleared and the capture dropped; nothing arrives.
+    // The default off: the switch is cleared and the capture released; nothing arrives.
     m_state->settings.pickupDefault = false;
-    FakePickupSource *second = m_source;
     m_pickup->ApplyPickupDefault();
     QVERIFY(!m_check->isChecked());
     QCOMPARE(m_F03->text(), u"【鼠标拾字】"_s);
-    QVERIFY(!m_pickup->source());
-    QVERIFY(!second->isActive());
-    QVERIFY(!second->deliver(1, 1, u"学"_s, 0));
+    QVERIFY(!m_pickup->holdsCapture());
+    QVERIFY(!m_source->isActive());
+    QVERIFY(!m_source->deliver(1, 1, u"学"_s, 0));
     // Ticking the switch again changes captions and colours only.
     m_check->setChecked(true);
-    QVERIFY(!m_pickup->source());
+    QVERIFY(!m_pickup->holdsCapture());
     m_pickup->SetPickupInterval(100); // nothing held: nothing to do
     m_pickup->ReleasePickupCapture();
+    QCOMPARE(m_source->intervals.size(), 4);
+    QCOMPARE(m_source->releases, 2);
+    // A capture that reports after its release (a late event) is not heard either.
+    Q_EMIT m_source->QueryWord(1, 1, u"学"_s, 0);
     QCOMPARE(m_text1->text(), u"和"_s);
 }
 

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -127,9 +129,13 @@ void xdotool(const QStringList &args)
     QProcess::execute(u"xdotool"_s, args);
 }
 
+// The pointer moved as a mouse moves it, through the input devices (XTest): a warp, which is
+// what "xdotool mousemove" does, moves it without any device reporting motion.
 void movePointer(QPoint p)
 {
-    xdotool({u"mousemove"_s, QString::number(p.x()), QString::number(p.y())});
+    static Display *const display = XOpenDisplay(nullptr);
+    XTestFakeMotionEvent(display, -1, p.x(), p.y(), CurrentTime);
+    XSync(display, False);
 }
 
 const QString kText = u"我们一起学汉字。小朋友们好！"_s;
@@ -147,6 +153,7 @@ private Q_SLOTS:
     void reportsSentenceAndCharacter();
     void nothingWhileMovingThenOnce();
     void nothingBesideText();
+    void restingCostsNothing();
     void nothingAfterRelease();
     void selectionFallback();
     void measure();
@@ -238,6 +245,31 @@ void tst_AtspiPickupSource::nothingBesideText()
     QCOMPARE(spy.count(), 0);
     QVERIFY(!source.textAt(m_window->centre(3) + QPoint(0, 40)));
     QVERIFY(source.textAt(m_window->centre(3)));
+}
+
+void tst_AtspiPickupSource::restingCostsNothing()
+{
+    AtspiPickupSource source;
+    QVERIFY(source.motionIsAnnounced());
+    QSignalSpy spy(&source, &PickupSource::QueryWord);
+    // A pointer already resting over text when the capture starts is read once the interval
+    // has passed.
+    movePointer(m_window->centre(2));
+    source.start(100);
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(spy.at(0).at(3).toInt(), 2);
+    // At rest nothing of the source runs: no timer to wake the program.
+    const QList<QTimer *> timers = source.findChildren<QTimer *>();
+    QVERIFY(!timers.isEmpty());
+    for (const QTimer *timer : timers)
+        QVERIFY(!timer->isActive());
+    // Away and back to the same character: a new resting place, read again.
+    movePointer(m_window->centre(9));
+    QVERIFY(spy.wait(5000));
+    movePointer(m_window->centre(2));
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.at(2).at(3).toInt(), 2);
 }
 
 void tst_AtspiPickupSource::nothingAfterRelease()

@@ -179,13 +179,20 @@ class TestSdlSoundOutput : public QObject
     int m_run = 0;
     QString m_raw;
 
-    std::unique_ptr<SdlSoundOutput> openOutput()
+    std::unique_ptr<SdlSoundOutput> openOutput(SdlSoundOutput::Start when
+                                               = SdlSoundOutput::Start::Now)
     {
         m_raw = m_dir.filePath(u"out%1.raw"_s.arg(++m_run));
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_raw));
-        auto output = std::make_unique<SdlSoundOutput>();
+        auto output = std::make_unique<SdlSoundOutput>(when);
         return output;
+    }
+
+    // Threads of this process: SDL mixes on a thread of its own while the device is open.
+    static qsizetype threads()
+    {
+        return QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
     }
 
 private Q_SLOTS:
@@ -309,6 +316,68 @@ private Q_SLOTS:
         }
         QVERIFY2(left > 2000, qPrintable(QString::number(left)));
         QVERIFY2(right < 50, qPrintable(QString::number(right)));
+    }
+
+    // Nothing plays: the device is closed and no thread mixes silence. The next sound opens it
+    // again and is heard whole, at the volume set before.
+    void deviceClosedWhileSilent()
+    {
+        const qsizetype before = threads();
+        auto output = openOutput(SdlSoundOutput::Start::Later);
+        QVERIFY(!output->deviceRunning());
+        QCOMPARE(threads(), before); // nothing started yet
+        output->start();
+        QVERIFY2(output->isOpen(), qPrintable(output->openError()));
+        QVERIFY(output->deviceRunning());
+        QCOMPARE(threads(), before + 1);
+        output->setVolume(65535, 0);
+        output->playSyllable(m_dir.filePath(u"short880.wav"_s));
+        QVERIFY(output->syllablePlaying());
+        // Open while it plays and for a while after, then closed.
+        QTest::qWait(SdlSoundOutput::kIdleCloseMs - 500);
+        QVERIFY(output->deviceRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!output->deviceRunning(), 2000);
+        QCOMPARE(threads(), before);
+        QVERIFY(!output->syllablePlaying());
+
+        output->playSyllable(m_dir.filePath(u"short880.wav"_s));
+        QVERIFY(output->deviceRunning());
+        output->waitUntilSilent(5000);
+        output.reset();
+        // The disk driver starts its file afresh at each opening: this is the second sound.
+        const QList<Window> windows = analyse(m_raw);
+        const Run tone = runOf(windows, 880);
+        QVERIFY2(std::abs(tone.length * kWindowMs - 300) <= 2 * kWindowMs,
+                 qPrintable(QString::number(tone.length)));
+        double right = 0;
+        for (const Window &w : windows)
+            right = qMax(right, w.right);
+        QVERIFY2(right < 50, qPrintable(QString::number(right)));
+    }
+
+    // A machine without a usable device starts without a word and every call stays silent.
+    void noDeviceStartsQuietly_data()
+    {
+        QTest::addColumn<QByteArray>("driver");
+        QTest::newRow("no such driver") << QByteArray("nosuchdriver");
+        QTest::newRow("disk driver, file cannot be written") << QByteArray("disk");
+    }
+    void noDeviceStartsQuietly()
+    {
+        QFETCH(QByteArray, driver);
+        qputenv("SDL_AUDIODRIVER", driver);
+        qputenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw");
+        SdlSoundOutput output(SdlSoundOutput::Start::Later);
+        output.start();
+        QVERIFY(!output.isOpen());
+        QVERIFY(!output.openError().isEmpty());
+        output.playSyllable(m_dir.filePath(u"short880.wav"_s));
+        output.playMedia(m_dir.filePath(u"long440.wav"_s));
+        output.playTone(500, 200);
+        output.setVolume(0, 0);
+        QVERIFY(!output.deviceRunning());
+        QVERIFY(!output.syllablePlaying());
+        QVERIFY(!output.mediaPlaying());
     }
 
     void missingFilesPlayNothing()
