@@ -36,6 +36,10 @@ public:
     static constexpr auto kServerDownTitle = u"网络错误！";
     static constexpr auto kDefaultSkin = u"china.she";
     static constexpr auto kHelpFile = u"help.html";
+    // Said once a run, on the main window, where the desktop has no notification area.
+    static constexpr auto kNoTray = u"这台电脑的桌面没有系统托盘：Miroka 的窗口会一直显示，"
+                                    u"托盘菜单请在窗口上点右键打开。";
+    static constexpr int kNoTrayShownMs = 20000;
 
     // The operations of other subsystems the frame calls. An empty one does nothing, except
     // VerifyParent: while the parent code does not exist yet, the guarded windows open directly.
@@ -111,6 +115,9 @@ public:
     // A page a timed event opens: web1, modal until it closes.
     void OpenTimedPage(const QString &address, const QString &caption);
 
+    // The note that there is no notification area, while it shows; null before and after.
+    QWidget *noTrayNotice() const { return m_noTrayNotice; }
+
     // web1 shown now (non-modal suggestion page or a modal one), for tests.
     web1 *browserWindow() const { return m_web; }
 
@@ -124,6 +131,8 @@ private:
     web1 *makeBrowserWindow(const QUrl &url, const QString &caption);
     void browserWindowClosed();
     void minimised();
+    void trayAvailabilityChanged(bool available);
+    void sayNoTray();
 
     QMainWindow &m_window;
     RunState &m_state;
@@ -135,4 +144,6 @@ private:
     QHash<QString, WindowFactory> m_factories;
     QList<QPointer<QWidget>> m_hiddenWindows;
     QPointer<web1> m_web;
+    QPointer<QWidget> m_noTrayNotice;
+    bool m_noTraySaid = false;
 };

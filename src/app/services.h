@@ -8,6 +8,7 @@ class HttpClient;
 class InstanceChannel;
 class KeyboardFilter;
 class MachineStore;
+class Notifier;
 class ProcessTable;
 class Prompter;
 class Random;
@@ -37,4 +38,5 @@ struct Services
     Shutdown *shutdown = nullptr;
     SystemClockSetter *clockSetter = nullptr;
     HttpClient *http = nullptr;
+    Notifier *notifier = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/completelogin.h"
 #include "app/formmain.h"
 #include "core/runstate.h"
+#include "platform/autostart.h"
 #include "platform/prompter.h"
 #include "text/textfile.h"
 #include "users/frmlogin.h"
@@ -109,9 +110,10 @@ bool Startup::logInFirstUser(bool createDefault)
 
 void Startup::CompleteLogin()
 {
-    LoginCompletion::prepare(m_state, m_services.autostart, m_programFolder,
-                             QCoreApplication::applicationFilePath(),
-                             QGuiApplication::primaryScreen());
+    LoginCompletion::prepare(
+        m_state, m_services.autostart, m_programFolder,
+        Autostart::launcherFor(m_programFolder, QCoreApplication::applicationFilePath()),
+        QGuiApplication::primaryScreen());
     // The display-mode file of the full-screen desk is applied here once that desk exists.
     if (!m_main) {
         m_main = new formmain(m_state, m_services, m_programFolder, m_argument);
