@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QMutex>
 #include <QPainter>
@@ -13,6 +13,9 @@
 #include <QThread>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// Xlib's type macros would rename the generated meta-object code's types.
+#undef Bool
+#undef Status
 
 using namespace Qt::StringLiterals;
 
@@ -72,8 +75,17 @@ class tst_TrayHost : public QObject
     void startPanel()
     {
         m_panel = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"panel"_s);
-        QVERIFY(m_panel.registerObject(u"/StatusNotifierWatcher"_s, m_watcher,
-                                       QDBusConnection::ExportAllContents));
+        // Registered from the watcher's own thread, where its calls are answered.
+        bool registered = false;
+        QMetaObject::invokeMethod(
+            m_watcher,
+            [&] {
+                registered = m_panel.registerObject(u"/StatusNotifierWatcher"_s, m_watcher,
+                                                    QDBusConnection::ExportAllSlots
+                                                        | QDBusConnection::ExportAllProperties);
+            },
+            Qt::BlockingQueuedConnection);
+        QVERIFY(registered);
         QVERIFY(m_panel.registerService(QString::fromUtf16(TrayIcon::kWatcherService)));
     }
 
@@ -92,6 +104,9 @@ private Q_SLOTS:
         m_thread.wait();
         delete m_watcher;
     }
+
+    // Qt decides once a run whether it speaks to a D-Bus tray: the cases with and without one
+    // run as two processes (see CMakeLists.txt).
 
     // The desktop of this test has no tray at first: the icon cannot be shown yet.
     void noHostNoTray()
@@ -165,13 +180,19 @@ private Q_SLOTS:
         QTRY_COMPARE(m_watcher->registeredStatusNotifierItems().size(), 1);
         const QString item = m_watcher->registeredStatusNotifierItems().first();
 
-        QDBusInterface sni(item, u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s,
-                           m_panel);
-        QVERIFY(sni.isValid());
-        QDBusMessage toolTip = m_panel.call(
-            QDBusMessage::createMethodCall(item, u"/StatusNotifierItem"_s,
-                                           u"org.freedesktop.DBus.Properties"_s, u"Get"_s)
-            << u"org.kde.StatusNotifierItem"_s << u"ToolTip"_s);
+        // The item lives in this thread: every call to it is answered while the test waits in
+        // the event loop, never in a blocking call.
+        auto ask = [&](const QString &interface, const QString &method,
+                       const QVariantList &args) -> QDBusMessage {
+            QDBusMessage call
+                = QDBusMessage::createMethodCall(item, u"/StatusNotifierItem"_s, interface, method);
+            call.setArguments(args);
+            QDBusPendingCall pending = m_panel.asyncCall(call);
+            QTest::qWaitFor([&] { return pending.isFinished(); }, 5000);
+            return pending.reply();
+        };
+        const QDBusMessage toolTip = ask(u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
+                                         {u"org.kde.StatusNotifierItem"_s, u"ToolTip"_s});
         QCOMPARE(toolTip.type(), QDBusMessage::ReplyMessage);
         const QDBusArgument structure
             = toolTip.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
@@ -192,8 +213,8 @@ private Q_SLOTS:
         QCOMPARE(title + description, u"乖宝贝-Miroka"_s);
 
         QSignalSpy events(&tray, &TrayIcon::trayEvent);
-        sni.call(u"Activate"_s, 10, 10);
-        sni.call(u"ContextMenu"_s, 10, 10);
+        ask(u"org.kde.StatusNotifierItem"_s, u"Activate"_s, {10, 10});
+        ask(u"org.kde.StatusNotifierItem"_s, u"ContextMenu"_s, {10, 10});
         QTRY_COMPARE(events.size(), 2);
         QCOMPARE(events[0][0].value<TrayIcon::Event>(), TrayIcon::Event::LeftPress);
         QCOMPARE(events[1][0].value<TrayIcon::Event>(), TrayIcon::Event::RightRelease);
