@@ -260,6 +260,11 @@ bool MainFrame::eventFilter(QObject *watched, QEvent *event)
         m_tray->f00->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
+    // The note goes when it is clicked: it covers part of the window while it shows.
+    if (watched == m_noTrayNotice && event->type() == QEvent::MouseButtonPress) {
+        m_noTrayNotice->deleteLater();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -308,6 +313,7 @@ void MainFrame::sayNoTray()
     notice->setFixedWidth(width);
     notice->adjustSize();
     notice->move(8, m_window.height() - notice->height() - 8);
+    notice->installEventFilter(this);
     notice->show();
     notice->raise();
     m_noTrayNotice = notice;

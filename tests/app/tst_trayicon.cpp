@@ -199,6 +199,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!f.frame->noTrayNotice(), MainFrame::kNoTrayShownMs + 5000);
     }
 
+    // A click takes the note away before its time.
+    void clickTakesTheNoteAway()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(false);
+        f.frame->AddTrayIcon();
+        f.window->show();
+        QVERIFY(f.frame->noTrayNotice());
+        QTest::mouseClick(f.frame->noTrayNotice(), Qt::LeftButton);
+        QTRY_VERIFY(!f.frame->noTrayNotice());
+    }
+
     // With a notification area the window stays off the task list and nothing is said.
     void trayPresentSaysNothing()
     {

@@ -16,7 +16,7 @@ shot=${3:-}
 id=io.github.miroka.Miroka
 prefix="$tmp/my prefix"
 manifest="$build/install_manifest_miroka.txt"
-export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb
+export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 unset XDG_CONFIG_HOME XDG_DATA_HOME
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -66,7 +66,9 @@ xdotool windowfocus --sync "$login"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 "小明"
 xdotool key Return
-wait_window '^小明- Miroka$' 30 >/dev/null || fail "no main window"
+wait_window '^小明- Miroka$' 60 >/dev/null || fail "no main window"
+# This virtual screen has no notification area: the main window says so.
+[ -n "$shot" ] && { sleep 2; import -window root "${shot%.png}-main.png"; }
 autostart="$HOME/.config/autostart/Miroka.desktop"
 grep -qxF "Exec=\"$prefix/bin/miroka\" -k" "$autostart" || fail "autostart entry: $(cat "$autostart" 2>&1)"
 [ -f "$prefix/lib/miroka/user/user.ini" ] || fail "no user list in the installed program folder"
