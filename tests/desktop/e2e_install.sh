@@ -3,6 +3,8 @@
 # it), the desktop entry and the metainfo pass their validators, the icon theme has every size,
 # the installed launcher starts the program from the installed folder to its login window, a
 # login points the autostart entry at the launcher, and the uninstall takes everything back.
+# Run as root, it also starts the launcher as another user who may not write the program
+# folder: that user gets a program folder of their own.
 # Run under xvfb-run (see CMakeLists.txt).
 #   e2e_install.sh BUILD_FOLDER SOURCE_FOLDER [SCREENSHOT]
 set -euo pipefail
@@ -82,3 +84,27 @@ left=$(cd "$prefix" && find . -mindepth 1 -not -path './lib' -not -path './lib/m
 [ -z "$left" ] || fail "the uninstall left: $left"
 [ ! -e "$autostart" ] || fail "the autostart entry for the removed launcher is still there"
 echo "PASS: installed launcher, login window, autostart at the launcher, uninstall keeps records"
+
+# 3. A user who may not write the installed program folder (a system install) gets one of their
+# own: a writable user/, the data linked, the executables copied.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  install_it
+  chmod 755 "$tmp"
+  before=$(ls -AR "$prefix/lib/miroka/user")
+  other="$tmp/other"
+  mkdir -m 700 "$other" && chown 65534:65534 "$other"
+  setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$other" XDG_RUNTIME_DIR="$other" \
+    QT_QPA_PLATFORM=offscreen "$prefix/bin/miroka" >/dev/null 2>&1 &
+  pid=$!
+  own="$other/.local/share/miroka"
+  for _ in $(seq 1 100); do [ -d "$own/user" ] && break; sleep 0.1; done
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || fail "the program did not keep running for the other user"
+  [ "$(readlink "/proc/$pid/exe")" = "$own/miroka" ] || fail "runs $(readlink "/proc/$pid/exe")"
+  [ "$(stat -c %u "$own/user")" = 65534 ] || fail "the other user's user/ is not theirs"
+  [ "$(readlink "$own/ciyu")" = "$prefix/lib/miroka/ciyu" ] || fail "the data is not linked"
+  [ "$(ls -AR "$prefix/lib/miroka/user")" = "$before" ] || fail "the installed user/ changed"
+  kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
+  uninstall_it
+  echo "PASS: a user who may not write the installed folder gets a program folder of their own"
+fi
