@@ -156,6 +156,7 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     if (m_services.clock) {
         m_clock = std::make_unique<ClockService>(m_state, *m_services.clock, m_services.sound,
                                                  m_services.prompter, m_services.shutdown);
+        m_clock->setNotifier(m_services.notifier);
         m_clock->hooks.StopAutoPlay = [this] { learningArea->StopAutoPlay(); };
         m_clock->hooks.SpeakText = [this](const QString &text) { m_data->speaker.SpeakText(text); };
         m_clock->hooks.ShowReminder = [this](const QString &text, const QString &caption) {

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "core/runstate.h"
 #include "platform/atspipickupsource.h"
+#include "platform/dbusnotifier.h"
 #include "platform/desktopbrowser.h"
 #include "platform/linuxclocksetter.h"
 #include "platform/localinstancechannel.h"
@@ -36,6 +37,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(RunState::programTitle());
     QApplication::setApplicationVersion(RunState::version());
+    // The installed desktop entry and icon carry this name: desktops match the windows, the
+    // tray icon and the notifications to them.
+    const QString desktopId = u"io.github.miroka.Miroka"_s;
+    QGuiApplication::setDesktopFileName(desktopId);
     // Windows are hidden and shown on purpose ("/h", the tray): only the shutdown ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -82,6 +87,8 @@ int main(int argc, char *argv[])
     services.http = &http;
     XRandrDisplayMode display;
     services.display = &display;
+    DBusNotifier notifier(RunState::programTitle(), desktopId);
+    services.notifier = &notifier;
 
     Startup startup(state, services, QCoreApplication::applicationDirPath(),
                     Startup::argumentString(QCoreApplication::arguments()));

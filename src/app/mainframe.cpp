@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -114,6 +116,7 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
     connect(t.M_time, &QAction::triggered, this, [this] { openWindow(text(kTimedSettings)); });
     connect(t.f02, &QAction::triggered, &m_window, &QWidget::close);
     connect(&t, &TrayIcon::trayEvent, this, &MainFrame::TrayEvent);
+    connect(&t, &TrayIcon::availabilityChanged, this, &MainFrame::trayAvailabilityChanged);
 
     setWindow(text(kLessonEditor), [this](QWidget *parent) -> QWidget * {
         if (!m_services.prompter)
@@ -249,6 +252,18 @@ bool MainFrame::eventFilter(QObject *watched, QEvent *event)
     if (watched == &m_window && event->type() == QEvent::WindowStateChange && m_window.isMinimized()
         && !m_state.fullScreen && m_tray->available())
         QTimer::singleShot(0, this, &MainFrame::minimised);
+    // Without a notification area the tray menu (the lock, the timed settings, the shutdown
+    // cancel) pops up over the main window instead.
+    if (watched == &m_window && event->type() == QEvent::ContextMenu && !m_tray->available()
+        && m_tray->added() && !m_state.fullScreen) {
+        m_tray->f00->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    // The note goes when it is clicked: it covers part of the window while it shows.
+    if (watched == m_noTrayNotice && event->type() == QEvent::MouseButtonPress) {
+        m_noTrayNotice->deleteLater();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -256,6 +271,52 @@ void MainFrame::AddTrayIcon()
 {
     m_tray->add(m_window.windowIcon(),
                 m_state.currentUserName() + u"-"_s + RunState::programTitle());
+    if (!m_tray->available())
+        sayNoTray();
+}
+
+void MainFrame::trayAvailabilityChanged(bool available)
+{
+    if (!m_tray->added())
+        return;
+    if (available) {
+        if (m_noTrayNotice)
+            m_noTrayNotice->hide();
+        return;
+    }
+    // The icon that could bring hidden windows back is gone: they come back now.
+    if (windowsHidden())
+        ToggleShown();
+    sayNoTray();
+}
+
+void MainFrame::sayNoTray()
+{
+    // Without an icon in the notification area the main window is the only way in: it goes on
+    // the task list, so that it can be found under other windows.
+    if (m_window.windowFlags().testFlag(Qt::Tool)) {
+        const bool shown = m_window.isVisible();
+        m_window.setWindowFlag(Qt::Tool, false);
+        if (shown)
+            m_window.show();
+    }
+    if (m_noTraySaid)
+        return;
+    m_noTraySaid = true;
+    auto *notice = new QLabel(text(kNoTray), &m_window);
+    notice->setObjectName(u"noTrayNotice"_s);
+    notice->setWordWrap(true);
+    notice->setMargin(6);
+    notice->setStyleSheet(u"background: #FFF3B0; color: #5A3A00; border: 1px solid #D9A400;"_s);
+    const int width = m_window.width() - 16;
+    notice->setFixedWidth(width);
+    notice->adjustSize();
+    notice->move(8, m_window.height() - notice->height() - 8);
+    notice->installEventFilter(this);
+    notice->show();
+    notice->raise();
+    m_noTrayNotice = notice;
+    QTimer::singleShot(kNoTrayShownMs, notice, &QObject::deleteLater);
 }
 
 void MainFrame::RemoveTrayIcon()

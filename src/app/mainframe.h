@@ -41,6 +41,11 @@ public:
         = u"这台电脑没有默认的浏览器，帮助页在本程序自己的窗口里打开。";
     static constexpr auto kNoBrowser = u"这台电脑没有默认的浏览器，打不开帮助页。\n帮助页在：";
 
+    // Said once a run, on the main window, where the desktop has no notification area.
+    static constexpr auto kNoTray = u"这台电脑的桌面没有系统托盘：Miroka 的窗口会一直显示，"
+                                    u"托盘菜单请在窗口上点右键打开。";
+    static constexpr int kNoTrayShownMs = 20000;
+
     // Makes a window the menu opens; it is deleted when it closes.
     using WindowFactory = std::function<QWidget *(QWidget *parent)>;
 
@@ -101,6 +106,9 @@ public:
     // A page a timed event opens: web1, modal until it closes.
     void OpenTimedPage(const QString &address, const QString &caption);
 
+    // The note that there is no notification area, while it shows; null before and after.
+    QWidget *noTrayNotice() const { return m_noTrayNotice; }
+
     // web1 shown now (non-modal suggestion page or a modal one), for tests.
     web1 *browserWindow() const { return m_web; }
 
@@ -129,6 +137,8 @@ private:
     web1 *makeBrowserWindow(const QUrl &url, const QString &caption);
     void browserWindowClosed();
     void minimised();
+    void trayAvailabilityChanged(bool available);
+    void sayNoTray();
 
     QMainWindow &m_window;
     RunState &m_state;
@@ -140,4 +150,6 @@ private:
     QHash<QString, WindowFactory> m_factories;
     QList<QPointer<QWidget>> m_hiddenWindows;
     QPointer<web1> m_web;
+    QPointer<QWidget> m_noTrayNotice;
+    bool m_noTraySaid = false;
 };

@@ -57,7 +57,9 @@ frm_shezhi *makeSettingsWindow(const SettingsWindowParts &parts, QWidget *parent
     ProgramData *data = parts.data;
     deps.speak = [data](const QString &text) { data->speaker.SpeakText(text); };
     deps.programFolder = parts.programFolder;
-    deps.autostartCommand = Autostart::commandFor(QCoreApplication::applicationFilePath(), u"-k"_s);
+    deps.autostartCommand = Autostart::commandFor(
+        Autostart::launcherFor(parts.programFolder, QCoreApplication::applicationFilePath()),
+        u"-k"_s);
     TimedSettingsTab *timedTab = makeTimedTab(parts);
     deps.timedTab = timedTab;
     deps.parentTab = makeParentTab(parts);

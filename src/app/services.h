@@ -10,6 +10,7 @@ class InstanceChannel;
 class KeyboardFilter;
 class PickupSource;
 class MachineStore;
+class Notifier;
 class ProcessTable;
 class Prompter;
 class Random;
@@ -42,4 +43,5 @@ struct Services
     HttpClient *http = nullptr;
 
     DisplayMode *display = nullptr;
+    Notifier *notifier = nullptr;
 };

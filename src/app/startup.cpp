@@ -5,6 +5,7 @@
 #include "app/displayswitch.h"
 #include "app/formmain.h"
 #include "core/runstate.h"
+#include "platform/autostart.h"
 #include "platform/prompter.h"
 #include "text/textfile.h"
 #include "users/frmlogin.h"
@@ -127,9 +128,10 @@ bool Startup::logInFirstUser(bool createDefault)
 
 void Startup::CompleteLogin()
 {
-    LoginCompletion::prepare(m_state, m_services.autostart, m_programFolder,
-                             QCoreApplication::applicationFilePath(),
-                             QGuiApplication::primaryScreen());
+    LoginCompletion::prepare(
+        m_state, m_services.autostart, m_programFolder,
+        Autostart::launcherFor(m_programFolder, QCoreApplication::applicationFilePath()),
+        QGuiApplication::primaryScreen());
     // A run that ended on the full-screen desk without restoring the screen is repaired here.
     if (DisplayModeFile::ApplyDisplayModeFile(m_programFolder, m_state.displayMode)
         == DisplayModeFile::Outcome::Restore)

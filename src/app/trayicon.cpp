@@ -3,6 +3,8 @@
 #include "settings/settingsrecord.h"
 
 #include <QAction>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
@@ -20,7 +22,7 @@ QAction *item(QMenu *menu, const char16_t *name, const char16_t *caption)
 
 TrayIcon::TrayIcon(QObject *parent)
     : QObject(parent), m_icon(new QSystemTrayIcon(this)),
-      m_available(QSystemTrayIcon::isSystemTrayAvailable())
+      m_available(QSystemTrayIcon::isSystemTrayAvailable()), m_desktopAnswer(m_available)
 {
     // Never in the menu bar: it pops up from the tray icon only. It has no parent window, so
     // it is deleted here.
@@ -59,6 +61,40 @@ TrayIcon::TrayIcon(QObject *parent)
                     break;
                 }
             });
+
+    // A D-Bus tray announces itself on the session bus; an X11 tray only shows as the owner of
+    // a selection, which is asked for now and then.
+    auto *watcher = new QDBusServiceWatcher(QString::fromUtf16(kWatcherService),
+                                            QDBusConnection::sessionBus(),
+                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayIcon::recheck);
+    // A host may register with a watcher that was already there; the bus names the slot.
+    QDBusConnection::sessionBus().connect(QString::fromUtf16(kWatcherService),
+                                          u"/StatusNotifierWatcher"_s,
+                                          QString::fromUtf16(kWatcherService),
+                                          u"StatusNotifierHostRegistered"_s, this, SLOT(recheck()));
+    m_recheck.setInterval(kRecheckMs);
+    connect(&m_recheck, &QTimer::timeout, this, &TrayIcon::recheck);
+    m_recheck.start();
+}
+
+void TrayIcon::setAvailable(bool available)
+{
+    if (available == m_available)
+        return;
+    m_available = available;
+    if (m_available && m_added)
+        m_icon->show();
+    Q_EMIT availabilityChanged(m_available);
+}
+
+void TrayIcon::recheck()
+{
+    const bool answer = QSystemTrayIcon::isSystemTrayAvailable();
+    if (answer == m_desktopAnswer)
+        return;
+    m_desktopAnswer = answer;
+    setAvailable(answer);
 }
 
 TrayIcon::~TrayIcon()

@@ -4,14 +4,18 @@
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 class QAction;
 class QMenu;
 struct SettingsRecord;
 
-// The main window's icon in the notification area with the tray menu f00. Where the desktop has
-// no notification area the icon is never shown; available() tells the frame so, and the frame
-// then keeps the program's windows reachable.
+// The main window's icon in the notification area with the tray menu f00. Qt shows it to a
+// StatusNotifierItem host (the desktop's D-Bus tray) or in an old X11 system tray, whichever the
+// desktop has. Where it has neither the icon is never shown; available() tells the frame so, and
+// the frame then keeps the program's windows reachable. A notification area that appears or goes
+// away later (a panel started after the program, or one that crashed) is noticed: at once for a
+// D-Bus tray, within kRecheckMs for an X11 one.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -21,6 +25,8 @@ public:
     static constexpr auto kShow = u"显示"; // f01 while the windows are hidden
     static constexpr auto kHide = u"隐藏"; // f01 while they are shown
     static constexpr auto kPickupOff = u"取消鼠标拾字";
+    static constexpr auto kWatcherService = u"org.kde.StatusNotifierWatcher";
+    static constexpr int kRecheckMs = 15000;
 
     explicit TrayIcon(QObject *parent = nullptr);
     ~TrayIcon() override;
@@ -30,9 +36,15 @@ public:
     static QString DateTimeSentence(const QDateTime &now, const SettingsRecord &settings);
 
     bool available() const { return m_available; }
-    // Whether the desktop offers a notification area; read at construction.
-    void setAvailable(bool available) { m_available = available; }
+    // Whether the desktop offers a notification area; read at construction, then whenever it
+    // may have changed.
+    void setAvailable(bool available);
 
+public Q_SLOTS:
+    // Asks the desktop again; a changed answer is taken.
+    void recheck();
+
+public:
     void add(const QIcon &icon, const QString &tooltip);
     void remove();
     bool added() const { return m_added; }
@@ -54,9 +66,12 @@ public:
 
 Q_SIGNALS:
     void trayEvent(TrayIcon::Event event);
+    void availabilityChanged(bool available);
 
 private:
     QSystemTrayIcon *m_icon;
     bool m_available;
+    bool m_desktopAnswer; // the desktop's last answer: only a change of it is taken
     bool m_added = false;
+    QTimer m_recheck;
 };

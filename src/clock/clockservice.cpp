@@ -3,6 +3,7 @@
 #include "clock/timeannouncement.h"
 #include "core/runstate.h"
 #include "platform/clock.h"
+#include "platform/notifier.h"
 #include "platform/prompter.h"
 #include "platform/shutdown.h"
 #include "platform/soundoutput.h"
@@ -55,6 +56,9 @@ void ClockService::FireTimedEvent(int kind, const QString &payload)
             hooks.StopAutoPlay();
         const QString caption
             = QString::fromUtf16(kReminderCaption) + m_clock.now().toString(u"yyyy-M-d H:mm:ss"_s);
+        // Before the window: it is modal and holds this check until it has closed.
+        if (m_notifier)
+            m_notifier->notify(caption, payload);
         if (hooks.ShowReminder)
             hooks.ShowReminder(payload, caption);
         break;

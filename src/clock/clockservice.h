@@ -7,6 +7,7 @@
 #include <functional>
 
 class Clock;
+class Notifier;
 class Prompter;
 class Shutdown;
 class SoundOutput;
@@ -43,6 +44,10 @@ public:
 
     Hooks hooks;
 
+    // A reminder also goes out as a desktop notification where the desktop has a service for
+    // them: a child may be in another program, and the parent sees it in the desktop's list.
+    void setNotifier(Notifier *notifier) { m_notifier = notifier; }
+
     TimedEvents &events() { return m_events; }
     QString eventsFile() const;
 
@@ -67,6 +72,7 @@ private:
     SoundOutput *m_sound;
     Prompter *m_prompter;
     Shutdown *m_shutdown;
+    Notifier *m_notifier = nullptr;
     TimedEvents m_events;
     bool m_checking = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,19 @@ QString Autostart::commandFor(const QString &executable, const QString &argument
         quoted += c;
     }
     return u"\""_s + quoted + u"\" "_s + argument;
+}
+
+QString Autostart::launcherFor(const QString &programFolder, const QString &executable)
+{
+    QFile file(QDir(programFolder).filePath(u"launcher.path"_s));
+    if (file.size() > 4096 || !file.open(QIODevice::ReadOnly))
+        return executable;
+    const QString launcher = QString::fromUtf8(file.readAll()).trimmed();
+    const QFileInfo info(launcher);
+    if (launcher.isEmpty() || launcher.contains(u'\n') || !QDir::isAbsolutePath(launcher)
+        || !info.isFile() || !info.isExecutable())
+        return executable;
+    return launcher;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 #include "framefixture.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -165,6 +167,82 @@ private Q_SLOTS:
         f.frame->menu()->M_yincang->trigger();
         QVERIFY(f.window->isVisible());
         QVERIFY(!f.frame->windowsHidden());
+    }
+
+    // Without a notification area a parent is told once, on the main window, which goes on the
+    // task list; the tray menu pops up over the window instead. The note goes by itself.
+    void noTrayIsSaidOnceOnTheWindow()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(false);
+        f.window->setWindowFlag(Qt::Tool, true);
+        f.frame->AddTrayIcon();
+        f.window->show();
+        QWidget *notice = f.frame->noTrayNotice();
+        QVERIFY(notice);
+        QCOMPARE(static_cast<QLabel *>(notice)->text(), QString::fromUtf16(MainFrame::kNoTray));
+        QVERIFY(notice->isVisible());
+        QVERIFY(f.window->rect().contains(notice->geometry()));
+        QVERIFY(!f.window->windowFlags().testFlag(Qt::Tool));
+        QVERIFY(f.prompter.boxes.isEmpty()); // no box to click away at every start
+
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 200),
+                                     f.window->mapToGlobal(QPoint(20, 200)));
+        QCoreApplication::sendEvent(f.window.get(), &rightClick);
+        QTRY_VERIFY(f.frame->tray()->f00->isVisible());
+        f.frame->tray()->f00->close();
+
+        // A panel that comes and goes again is not announced a second time.
+        f.frame->tray()->setAvailable(true);
+        QVERIFY(!notice->isVisible());
+        f.frame->tray()->setAvailable(false);
+        QCOMPARE(f.window->findChildren<QLabel *>(u"noTrayNotice"_s).size(), 1);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->noTrayNotice(), MainFrame::kNoTrayShownMs + 5000);
+    }
+
+    // A click takes the note away before its time.
+    void clickTakesTheNoteAway()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(false);
+        f.frame->AddTrayIcon();
+        f.window->show();
+        QVERIFY(f.frame->noTrayNotice());
+        QTest::mouseClick(f.frame->noTrayNotice(), Qt::LeftButton);
+        QTRY_VERIFY(!f.frame->noTrayNotice());
+    }
+
+    // With a notification area the window stays off the task list and nothing is said.
+    void trayPresentSaysNothing()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(true);
+        f.window->setWindowFlag(Qt::Tool, true);
+        f.frame->AddTrayIcon();
+        QVERIFY(!f.frame->noTrayNotice());
+        QVERIFY(f.window->windowFlags().testFlag(Qt::Tool));
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 200));
+        QCoreApplication::sendEvent(f.window.get(), &rightClick);
+        QVERIFY(!f.frame->tray()->f00->isVisible());
+    }
+
+    // The panel holding the icon goes away while the windows are hidden: they come back.
+    void trayLostWhileHiddenShowsTheWindows()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(true);
+        f.frame->AddTrayIcon();
+        QWidget other;
+        f.window->show();
+        other.show();
+        f.frame->ToggleShown();
+        QVERIFY(!f.window->isVisible() && !other.isVisible());
+        f.frame->tray()->setAvailable(false);
+        QVERIFY(f.window->isVisible());
+        QVERIFY(other.isVisible());
+        QCOMPARE(f.frame->tray()->f01->text(), u"隐藏"_s);
+        QVERIFY(f.frame->noTrayNotice());
     }
 
     void fullScreenIgnoresTrayEvents()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end on a virtual screen with real sound: a one-time reminder written into the user's
 # events file for the next minute slides in at the bottom right with the alarm sound (heard on
-# SDL's disk output); on Escape it slides away, the alarm stops and the event leaves the file.
-# Run under xvfb-run (see CMakeLists.txt).  e2e_reminder.sh PROGRAM_FOLDER [SCREENSHOT]
+# SDL's disk output) and goes out as a desktop notification; on Escape it slides away, the alarm
+# stops and the event leaves the file. Run under xvfb-run and dbus-run-session (see
+# CMakeLists.txt).  e2e_reminder.sh PROGRAM_FOLDER [SCREENSHOT]
 set -euo pipefail
 built=$1
 shot=${2:-}
@@ -35,8 +36,21 @@ due=$(date -d "$(echo "$at" | sed 's/#/ /')" +%s)
 
 export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/audio.raw"
-unset XDG_CONFIG_HOME DBUS_SESSION_BUS_ADDRESS
+unset XDG_CONFIG_HOME
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The desktop's notification service, on the private bus dbus-run-session gave this script.
+notifications="$tmp/notifications.jsonl"
+if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && /usr/bin/python3 -c 'import gi' 2>/dev/null; then
+  /usr/bin/python3 "$(dirname "$0")/notificationservice.py" "$notifications" &
+  holder=$!
+  for _ in $(seq 1 50); do
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.NameHasOwner org.freedesktop.Notifications 2>/dev/null \
+      | grep -q true && break
+    sleep 0.1
+  done
+fi
 
 "$prog/miroka" -k &
 pid=$!
@@ -69,6 +83,17 @@ kill -0 "$pid" || fail "the program ended"
 # The check that fired it goes on once the reminder has closed: the event leaves the file.
 grep -q '该起床了' <(iconv -f gbk -t utf-8 "$folder/Time.dat") && fail "the event is still in the events file"
 grep -q '^D#3:0:00#x#0' "$folder/Time.dat" || fail "the daily event was lost"
+
+if [ -n "$holder" ]; then
+  /usr/bin/python3 - "$notifications" <<'PY' || fail "no desktop notification for the reminder"
+import json, sys
+sent = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+print("notifications:", sent)
+ok = (len(sent) == 1 and sent[0]["app"] == "Miroka" and sent[0]["body"] == "该起床了"
+      and sent[0]["title"].startswith("定时提醒：") and sent[0]["icon"] == "io.github.miroka.Miroka")
+sys.exit(0 if ok else 1)
+PY
+fi
 
 python3 - "$tmp/during.raw" "$tmp/after.raw" <<'PY'
 import array, math, sys

@@ -2,6 +2,7 @@
 #include "clock/timeannouncement.h"
 #include "core/runstate.h"
 #include "doubles/fakeclock.h"
+#include "doubles/fakenotifier.h"
 #include "doubles/fakeshutdown.h"
 #include "doubles/fakesoundoutput.h"
 #include "doubles/scriptedprompter.h"
@@ -121,10 +122,16 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         FakeShutdown shutdown;
         ClockService service(state, clock, &sound, &prompter, &shutdown);
+        FakeNotifier notifier;
+        service.setNotifier(&notifier);
         QStringList shown;
         int stops = 0;
+        qsizetype notifiedBeforeWindow = -1;
         service.hooks.StopAutoPlay = [&] { ++stops; };
-        service.hooks.ShowReminder = [&](const QString &t, const QString &c) { shown << t << c; };
+        service.hooks.ShowReminder = [&](const QString &t, const QString &c) {
+            notifiedBeforeWindow = notifier.sent.size();
+            shown << t << c;
+        };
         service.hooks.OpenPage = [&](const QString &a, const QString &c) { shown << a << c; };
         QStringList started;
         service.hooks.StartProgram = [&](const QString &program, const QStringList &arguments) {
@@ -136,6 +143,10 @@ private Q_SLOTS:
         QCOMPARE(sound.media, u"/alarm.mp3"_s);
         QCOMPARE(stops, 1);
         QCOMPARE(shown, QStringList({u"该起床了"_s, u"定时提醒：2024-5-6 8:15:00"_s}));
+        // The reminder also goes to the desktop, before its modal window holds the check up.
+        QCOMPARE(notifiedBeforeWindow, 1);
+        QCOMPARE(notifier.sent[0].title, u"定时提醒：2024-5-6 8:15:00"_s);
+        QCOMPARE(notifier.sent[0].text, u"该起床了"_s);
 
         service.FireTimedEvent(1, u"/usr/bin/echo \"a b\" c; rm -rf x"_s);
         QCOMPARE(started,
@@ -158,6 +169,7 @@ private Q_SLOTS:
         service.CancelShutdown();
         QCOMPARE(shutdown.cancelled, 1);
         QVERIFY(sound.media.isEmpty());
+        QCOMPARE(notifier.sent.size(), 1); // programs, pages and shutdowns are not reminders
     }
 
     // One-time events that passed while the program was not running are announced once, in one

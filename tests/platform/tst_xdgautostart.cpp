@@ -1,5 +1,6 @@
 #include "platform/xdgautostart.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,46 @@ private Q_SLOTS:
         QCOMPARE(entry.read(), command);
         QVERIFY(entry.remove());
         QVERIFY(!entry.read());
+    }
+
+    // An install records its launcher in the program folder; only an executable file there
+    // replaces the program's own path.
+    void launcherFromTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("recorded"); // %1 is a folder of the test
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("executable launcher") << u"%1/bin/miroka\n"_s << true;
+        QTest::newRow("no trailing newline") << u"%1/bin/miroka"_s << true;
+        QTest::newRow("not executable") << u"%1/bin/readme"_s << false;
+        QTest::newRow("a folder") << u"%1/bin"_s << false;
+        QTest::newRow("missing") << u"%1/bin/gone"_s << false;
+        QTest::newRow("relative") << u"bin/miroka"_s << false;
+        QTest::newRow("two lines") << u"%1/bin/miroka\n%1/bin/miroka"_s << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("no file") << u"-"_s << false;
+    }
+    void launcherFromTheProgramFolder()
+    {
+        QFETCH(QString, recorded);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(u"bin"_s));
+        QVERIFY(QDir(dir.path()).mkpath(u"lib/miroka"_s));
+        QFile launcher(dir.filePath(u"bin/miroka"_s));
+        QVERIFY(launcher.open(QIODevice::WriteOnly));
+        launcher.close();
+        launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile readme(dir.filePath(u"bin/readme"_s));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        const QString program = dir.filePath(u"lib/miroka"_s);
+        if (recorded != u"-") {
+            QFile path(program + u"/launcher.path"_s);
+            QVERIFY(path.open(QIODevice::WriteOnly));
+            path.write(recorded.arg(dir.path()).toUtf8());
+        }
+        const QString executable = program + u"/miroka"_s;
+        QCOMPARE(Autostart::launcherFor(program, executable),
+                 taken ? dir.filePath(u"bin/miroka"_s) : executable);
     }
 
     void readsOnlyTheEntryGroup()
