@@ -86,22 +86,25 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // The slots below run inside app.exec(), long after the block that connects them: what they
+    // share lives as long as main does, and is made before the viewer so that it outlives it.
+    bool loaded = false;
+    bool loadOk = false;
     WebViewer viewer(url, parser.value(caption), parser.isSet(map));
     if (parser.isSet(printLoaded)) {
         // The map is reported once it has grown, so its caption and size are the final ones.
-        bool loaded = false;
-        bool loadOk = false;
-        auto report = [&] {
+        const auto report = [&loaded, &loadOk, &parser, &map, &viewer] {
             if (loaded && (!parser.isSet(map) || viewer.grown()))
                 ::printLoaded(viewer, loadOk);
         };
-        QObject::connect(&viewer, &WebViewer::loadFinished, &viewer, [&](bool ok) {
-            if (loaded)
-                return;
-            loaded = true;
-            loadOk = ok;
-            report();
-        });
+        QObject::connect(&viewer, &WebViewer::loadFinished, &viewer,
+                         [&loaded, &loadOk, report](bool ok) {
+                             if (loaded)
+                                 return;
+                             loaded = true;
+                             loadOk = ok;
+                             report();
+                         });
         QObject::connect(&viewer, &WebViewer::grewToScreen, &viewer, report);
     }
     viewer.show();
