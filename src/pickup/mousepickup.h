@@ -97,6 +97,7 @@ private:
     std::unique_ptr<PickupSource> m_source;
     QPointer<frm_show> m_popup;
     QPointer<QLineEdit> m_text1;
+    QObject *m_text1Object = nullptr; // the same line edit, compared as an object
     QPointer<QCheckBox> m_check;
     QPointer<QAction> m_F03;
     QPointer<QAction> m_M_show;
