@@ -45,6 +45,9 @@ fi
 # of the process, and their reports would drown everything else.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Reports name file and line through the symbolizer.
+symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
+[ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$symbolizer}
 export MIROKA_FUZZ_SECONDS=${MIROKA_FUZZ_SECONDS:-30}
 cd "$build"
 ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@"
