@@ -30,14 +30,16 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
     -DMIROKA_FUZZ=ON
 fi
-nice cmake --build "$build" --parallel "$(nproc)"
-
-# The generated data, shared with the normal build: everything but the executables and user/.
+# The generated data is shared with the normal build through links in the program folder. They
+# go while building, so that nothing the build writes can land in the normal build's folder, and
+# come back afterwards for whatever the build did not make itself (never user/).
 program="$build/program"
+[ -d "$program" ] && find "$program" -maxdepth 1 -type l -delete
+nice cmake --build "$build" --parallel "$(nproc)"
 if [ -d "$normal/program" ]; then
   for f in "$normal/program"/*; do
     name=$(basename "$f")
-    [ -e "$program/$name" ] || [ -L "$program/$name" ] || ln -s "$f" "$program/$name"
+    [ "$name" = user ] || [ -e "$program/$name" ] || ln -s "$f" "$program/$name"
   done
 fi
 
