@@ -12,9 +12,11 @@ mkdir -p "$work/found" "$work/crashes"
 cd "$work"
 
 echo "== every corpus file once, at full size"
-"$fuzzer" -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$work/crashes/" "$corpus"/*
+# Leaks are not looked for (see scripts/sanitize.sh); libFuzzer's own check would run every
+# input twice.
+"$fuzzer" -detect_leaks=0 -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$work/crashes/" "$corpus"/*
 
 echo "== fuzzing for $seconds s"
 # The corpus seeds are cut to max_len here; their full sizes were run above.
-"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+"$fuzzer" -detect_leaks=0 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
   -print_final_stats=1 -artifact_prefix="$work/crashes/" "$work/found" "$corpus"
