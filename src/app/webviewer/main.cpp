@@ -20,6 +20,24 @@
 
 using namespace Qt::StringLiterals;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIROKA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define MIROKA_ADDRESS_SANITIZER 1
+#endif
+#ifdef MIROKA_ADDRESS_SANITIZER
+// In the sanitizer build: the web engine frees some of its own objects with a sized delete of
+// another type when a page goes, inside the library, where this helper cannot change it. Only
+// that check is left out, and only in this helper; the settings of the environment still apply.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace {
 
 // The engine's sandbox cannot run for the root user and the engine refuses to start then; the
