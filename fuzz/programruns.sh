@@ -48,7 +48,7 @@ clean "$tmp/miroka.log" miroka
 echo "== miroka-tool: the companion's commands"
 tool="$prog/miroka-tool"
 printf 'D#8:00:00#起床#0\r\n2026-12-31#23:59:00#新年#0\r\n' > "$tmp/Time.dat"
-container=$(find -L "$prog/61524903" -type f | head -1)
+container=$(find -L "$prog/61524903" -type f -print -quit)
 while IFS= read -r line; do
   # shellcheck disable=SC2086  # each line is one command and its words
   eval "set -- $line"
