@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/characterrecords.h"
+#include "core/runstate.h"
 #include "language/dictionary.h"
 #include "language/pinyintable.h"
 #include "language/polyphonicwords.h"
@@ -14,7 +15,6 @@
 #include <memory>
 
 class SoundOutput;
-struct RunState;
 
 // The program-wide objects the main window loads and every window reads: the pinyin and reading
 // tables, the polyphonic lists, the dictionary, the private folder of the working copies, the

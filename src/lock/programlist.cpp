@@ -25,6 +25,9 @@ bool contains(QStringView list, QStringView name)
 
 QString appended(const QString &list, QStringView name)
 {
+    // A hand-edited list may lack its last separator: the name must not run into that entry.
+    if (!list.isEmpty() && !list.endsWith(kSeparator))
+        return list + kSeparator + name + kSeparator;
     return list + name + kSeparator;
 }
 

@@ -13,7 +13,7 @@ inline constexpr QChar kSeparator = u'|';
 
 QStringList names(QStringView list);
 bool contains(QStringView list, QStringView name);
-// The list with the name and "|" appended.
+// The list with the name and "|" appended (after a "|" of its own when the list lacks one).
 QString appended(const QString &list, QStringView name);
 // The list without the entries equal to the name, and only those.
 QString removed(QStringView list, QStringView name);

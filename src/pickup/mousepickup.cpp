@@ -72,6 +72,7 @@ QCheckBox *MousePickup::checkQuci() const
 void MousePickup::attach(QLineEdit *Text1, QCheckBox *Check_QUCI)
 {
     m_text1 = Text1;
+    m_text1Object = Text1;
     m_check = Check_QUCI;
     if (Text1) {
         Text1->setToolTip(kText1Tip.toString());
@@ -226,7 +227,9 @@ void MousePickup::M_showClick()
 
 bool MousePickup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_text1) {
+    // Plain object pointers: while the line edit is being destroyed it is no longer a QLineEdit,
+    // and reading the guarded pointer as one would cast an object to a type it has stopped being.
+    if (watched == m_text1Object && !m_text1.isNull()) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -95,6 +95,7 @@ private:
     bool m_held = false;
     QPointer<frm_show> m_popup;
     QPointer<QLineEdit> m_text1;
+    QObject *m_text1Object = nullptr; // the same line edit, compared as an object
     QPointer<QCheckBox> m_check;
     QPointer<QAction> m_F03;
     QPointer<QAction> m_M_show;

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -188,9 +189,12 @@ bool AnimationView::setMovie(const QString &path)
     auto strokes = CharacterStrokes::fromJson(file.readAll());
     if (!strokes)
         return false;
+    // No character has that many strokes; the bound keeps every sum of durations inside an int.
+    if (strokes->medians.size() > kMaxStrokes)
+        return false;
     m_strokes = std::move(*strokes);
     for (const QPolygonF &median : std::as_const(m_strokes.medians))
-        m_durations.append(kStrokeBaseMs + int(std::lround(polylineLength(median) * kMsPerUnit)));
+        m_durations.append(strokeDurationMs(polylineLength(median)));
     m_frozenMs = -1;
     m_clock.start();
     m_frameTimer.start();
@@ -205,6 +209,15 @@ void AnimationView::clear()
     m_durations.clear();
     m_frozenMs = -1;
     update();
+}
+
+int AnimationView::strokeDurationMs(double medianLength)
+{
+    // A damaged file may hold lengths far beyond the box, or none that is a number at all.
+    constexpr double kLongest = double(kMaxStrokeMs - kStrokeBaseMs) / kMsPerUnit;
+    const double length
+        = std::isfinite(medianLength) ? std::clamp(medianLength, 0.0, kLongest) : kLongest;
+    return kStrokeBaseMs + int(std::lround(length * kMsPerUnit));
 }
 
 int AnimationView::strokeEndMs(int stroke) const

@@ -38,6 +38,10 @@ public:
     static constexpr double kMsPerUnit = 0.9;
     static constexpr int kPauseMs = 300;
     static constexpr int kFrameMs = 30;
+    // Bounds of what a stroke file may ask for: a stroke as long as a few trips across the box,
+    // and more strokes than any character has.
+    static constexpr int kMaxStrokeMs = 10000;
+    static constexpr int kMaxStrokes = 256;
 
     explicit AnimationView(QWidget *parent = nullptr);
 
@@ -53,6 +57,8 @@ public:
     // The time, from the start, at which stroke i has been written completely; totalMs() is the
     // end of the last stroke, after which the whole character is shown.
     int strokeEndMs(int stroke) const;
+    // The time one stroke takes for the length of its median, bounded to kMaxStrokeMs.
+    static int strokeDurationMs(double medianLength);
     int totalMs() const;
     // Shows the picture at that moment of the animation and stops the clock there (for stills).
     void showAt(int ms);

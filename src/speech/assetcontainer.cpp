@@ -72,7 +72,9 @@ std::optional<PayloadSpan> locate(QFile &file, QByteArrayView key)
         return std::nullopt;
     const auto start = wholeNumber(field.first(comma));
     const auto length = wholeNumber(field.sliced(comma + 1));
-    if (!start || !length || *start < 1 || *start - 1 > n - *length)
+    // The payload lies in front of the trailer: a span that runs past the end or into the
+    // trailer itself is a damaged container, not a payload.
+    if (!start || !length || *start < 1 || *start - 1 > n - *trailerSize - *length)
         return std::nullopt;
     return PayloadSpan {*start, *length};
 }

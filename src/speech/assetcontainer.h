@@ -47,7 +47,7 @@ struct PayloadSpan
 };
 
 // Reads and checks the trailer. Empty when the file is missing, unreadable or its trailer does not
-// parse or points outside the file.
+// parse or points outside the part of the file in front of the trailer.
 std::optional<PayloadSpan> locatePayload(const QString &containerPath, QByteArrayView key);
 
 // The payload bytes, or an empty optional on any error.

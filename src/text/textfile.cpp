@@ -18,6 +18,28 @@ QString trimSpaces(QStringView text)
     return text.sliced(begin, end - begin).toString();
 }
 
+namespace {
+
+// The next line with its ending, cut at kMaxLineBytes (the rest of a longer line is skipped);
+// empty at the end of the file. Read piece by piece: asking for the whole limit at once would
+// take megabytes of memory for every short line.
+QByteArray nextLine(QFile &file)
+{
+    constexpr qint64 kPiece = 4096;
+    QByteArray line;
+    for (;;) {
+        const QByteArray piece = file.readLine(kPiece + 1); // at most kPiece bytes
+        if (piece.isEmpty())
+            return line;
+        line.append(
+            piece.first(qMin(piece.size(), qMax<qsizetype>(kMaxLineBytes - line.size(), 0))));
+        if (piece.endsWith('\n'))
+            return line;
+    }
+}
+
+} // namespace
+
 std::optional<QStringList> readLines(const QString &path, qsizetype maxLines, Trim trim)
 {
     QFile file(path);
@@ -26,14 +48,9 @@ std::optional<QStringList> readLines(const QString &path, qsizetype maxLines, Tr
     QStringList lines;
     QByteArray line;
     while (maxLines < 0 || lines.size() < maxLines) {
-        line = file.readLine(kMaxLineBytes);
+        line = nextLine(file);
         if (line.isEmpty())
             break;
-        if (!line.endsWith('\n')) {
-            // Either the last line without an ending or one cut at the limit: skip the rest of it.
-            char c;
-            while (file.getChar(&c) && c != '\n') { }
-        }
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         const QString decoded = Gbk::decode(line);

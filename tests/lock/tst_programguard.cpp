@@ -62,6 +62,9 @@ private Q_SLOTS:
             << true << u"miroka|"_s << u"miroka|MIROKA-WEB|更新|"_s;
         QTest::newRow("stored, empty list: the program and its updater")
             << true << QString() << u"MIROKA|MIROKA-WEB|更新|"_s;
+        // A parent file edited by hand: the program's own name must not run into the last entry.
+        QTest::newRow("stored, no separator after the last name")
+            << true << u"GEDIT|VI"_s << u"GEDIT|VI|MIROKA|MIROKA-WEB|更新|"_s;
     }
     void buildAllowedList()
     {

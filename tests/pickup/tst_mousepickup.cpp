@@ -32,6 +32,7 @@ private Q_SLOTS:
     void cleanup();
 
     void ignoredWhileStarting();
+    void lineEditGoesFirst();
     void ignoredWhileSwitchCleared();
     void popupSwitchOffFillsLineAndSpeaks();
     void popupShowsCharacterReadingsWordsAndText();
@@ -128,6 +129,23 @@ void tst_MousePickup::cleanup()
     m_pickup.reset();
     m_source.reset();
     m_window.reset();
+}
+
+void tst_MousePickup::lineEditGoesFirst()
+{
+    // At the program's end the main window's controls go before the pickup: the filter sees the
+    // line edit's last events while it is being destroyed; a pickup after that is let go.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_text1->setFocus();
+    QVERIFY(m_text1->hasFocus());
+    m_window.reset();
+    m_text1 = nullptr;
+    m_check = nullptr;
+    QVERIFY(!m_pickup->text1());
+    deliver(u"和平"_s, 0);
+    QVERIFY(m_heard.isEmpty());
+    QVERIFY(!m_pickup->popup());
 }
 
 void tst_MousePickup::ignoredWhileStarting()

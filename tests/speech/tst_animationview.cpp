@@ -218,6 +218,64 @@ private Q_SLOTS:
         QCOMPARE(pp.readAll(), second.value());
     }
 
+    void hugeStrokeLengthsAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("medians");
+        QTest::addColumn<int>("strokeMs");
+        const int longest = AnimationView::kMaxStrokeMs;
+        QTest::newRow("across the box") << QByteArray("[[0,0],[1000,0]]") << 300 + 900;
+        QTest::newRow("beyond an int") << QByteArray("[[0,0],[1e300,1e300]]") << longest;
+        QTest::newRow("from end to end of a double")
+            << QByteArray("[[-1e308,0],[1e308,0]]") << longest;
+        QTest::newRow("a single point") << QByteArray("[[5,5]]") << 300;
+    }
+    void hugeStrokeLengthsAreBounded()
+    {
+        // A damaged file's stroke lengths must not overflow the clock the strokes are drawn by.
+        QFETCH(QByteArray, medians);
+        QFETCH(int, strokeMs);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"pp"_s);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QByteArray json = R"({"strokes": [)";
+        QByteArray list;
+        for (int i = 0; i < 3; ++i) {
+            json += QByteArray(i ? "," : "") + R"("M 100 400 L 900 400 L 900 300 Z")";
+            list += QByteArray(i ? "," : "") + medians;
+        }
+        out.write(json + R"(], "medians": [)" + list + "]}");
+        out.close();
+
+        AnimationView view;
+        view.resize(100, 100);
+        QVERIFY(view.setMovie(file));
+        QCOMPARE(view.strokeEndMs(0), strokeMs);
+        QCOMPARE(view.totalMs(), 3 * strokeMs + 2 * AnimationView::kPauseMs);
+        for (int ms : {0, view.totalMs() / 2, view.totalMs()}) {
+            view.showAt(ms);
+            QVERIFY(!view.grab().isNull());
+        }
+    }
+
+    void moreStrokesThanAnyCharacterAreRefused()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"pp"_s);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QByteArray strokes, medians;
+        for (int i = 0; i <= AnimationView::kMaxStrokes; ++i) {
+            strokes += QByteArray(i ? "," : "") + R"("M 0 0 L 9 9 Z")";
+            medians += QByteArray(i ? "," : "") + "[[0,0],[9,9]]";
+        }
+        out.write(R"({"strokes": [)" + strokes + R"(], "medians": [)" + medians + "]}");
+        out.close();
+        AnimationView view;
+        QVERIFY(!view.setMovie(file));
+        QVERIFY(view.isEmpty());
+    }
+
     void blankAndMissingCharacters()
     {
         QTemporaryDir program;

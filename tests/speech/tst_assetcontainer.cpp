@@ -143,6 +143,9 @@ private Q_SLOTS:
         QTest::newRow("past the end of the file") << QByteArray("x|5,999|");
         QTest::newRow("start past the end") << QByteArray("x|99999,1|");
         QTest::newRow("empty field 1") << QByteArray("x||");
+        // "payload bytes" is 13 bytes: the trailer starts at byte 14.
+        QTest::newRow("running into the trailer") << QByteArray("x|1,14|");
+        QTest::newRow("starting inside the trailer") << QByteArray("x|14,2|");
     }
     void badTrailer()
     {

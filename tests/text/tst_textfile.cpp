@@ -69,6 +69,7 @@ private Q_SLOTS:
         put(path("big.txt"), big + "\r\nnext\r\n");
         const QStringList lines = TextFile::readLines(path("big.txt")).value();
         QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].size(), TextFile::kMaxLineBytes);
         QCOMPARE(lines[1], u"next"_s);
     }
 

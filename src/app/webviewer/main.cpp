@@ -20,6 +20,24 @@
 
 using namespace Qt::StringLiterals;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIROKA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define MIROKA_ADDRESS_SANITIZER 1
+#endif
+#ifdef MIROKA_ADDRESS_SANITIZER
+// In the sanitizer build: the web engine frees some of its own objects with a sized delete of
+// another type when a page goes, inside the library, where this helper cannot change it. Only
+// that check is left out, and only in this helper; the settings of the environment still apply.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace {
 
 // The engine's sandbox cannot run for the root user and the engine refuses to start then; the
@@ -86,22 +104,25 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // The slots below run inside app.exec(), long after the block that connects them: what they
+    // share lives as long as main does, and is made before the viewer so that it outlives it.
+    bool loaded = false;
+    bool loadOk = false;
     WebViewer viewer(url, parser.value(caption), parser.isSet(map));
     if (parser.isSet(printLoaded)) {
         // The map is reported once it has grown, so its caption and size are the final ones.
-        bool loaded = false;
-        bool loadOk = false;
-        auto report = [&] {
+        const auto report = [&loaded, &loadOk, &parser, &map, &viewer] {
             if (loaded && (!parser.isSet(map) || viewer.grown()))
                 ::printLoaded(viewer, loadOk);
         };
-        QObject::connect(&viewer, &WebViewer::loadFinished, &viewer, [&](bool ok) {
-            if (loaded)
-                return;
-            loaded = true;
-            loadOk = ok;
-            report();
-        });
+        QObject::connect(&viewer, &WebViewer::loadFinished, &viewer,
+                         [&loaded, &loadOk, report](bool ok) {
+                             if (loaded)
+                                 return;
+                             loaded = true;
+                             loadOk = ok;
+                             report();
+                         });
         QObject::connect(&viewer, &WebViewer::grewToScreen, &viewer, report);
     }
     viewer.show();
