@@ -23,13 +23,13 @@ program="${MIROKA_BUILD:-$root/build}/program/miroka"
 if [ -n "$shot" ]; then
   # The picture shows the main window: a demonstration child, 小明, logs in by itself ("-k") in a
   # program folder of its own (the program copied, the data linked, a user folder of its own),
-  # with its own home and runtime folders, so that neither the family's user list, its autostart
-  # entry nor a running Miroka is touched. All of it is removed afterwards.
+  # with its own home, runtime and temporary folders, so that neither the family's user list,
+  # its autostart entry nor a running Miroka is touched. All of it is removed afterwards.
   demo=$(mktemp -d)
   holder=""
   trap 'if [ -n "$holder" ]; then kill "$holder" 2>/dev/null || true; fi; rm -rf "$demo"' EXIT
   built=$(dirname "$program")
-  mkdir -p "$demo/program/user" "$demo/home"
+  mkdir -p "$demo/program/user" "$demo/home" "$demo/tmp"
   mkdir -m 700 "$demo/run"
   for f in "$built"/*; do
     case "$(basename "$f")" in miroka|user) ;; *) ln -s "$f" "$demo/program/" ;; esac
@@ -43,9 +43,9 @@ if [ -n "$shot" ]; then
   HOME="$demo/home" XDG_RUNTIME_DIR="$demo/run" XDG_CONFIG_HOME="$demo/home/.config" \
   MIROKA_GUARD_ROOT=$holder SDL_AUDIODRIVER=dummy \
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    "$1" "${@:4}" & pid=$!
+    TMPDIR="$4" "$1" "${@:5}" & pid=$!
     sleep "$3"; import -window root "$2"; kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
-  ' _ "$demo/program/miroka" "$shot" "$wait_s" "${args[@]}"
+  ' _ "$demo/program/miroka" "$shot" "$wait_s" "$demo/tmp" "${args[@]}"
   echo "Saved $shot"
   exit 0
 fi

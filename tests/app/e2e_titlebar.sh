@@ -8,7 +8,7 @@
 set -euo pipefail
 exe=$1
 shots=${2:-}
-command -v fluxbox >/dev/null || { echo "fluxbox is not installed"; exit 77; }
+command -v fluxbox >/dev/null && command -v wmctrl >/dev/null || { echo "no fluxbox or wmctrl"; exit 77; }
 . "$(dirname "$0")/../e2e.sh"
 wm=""
 trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; cleanup' EXIT
@@ -19,7 +19,7 @@ fail() {
   exit 1
 }
 
-# The window manager's close request, as a close box or Alt+F4 would send it.
+# The close request a window manager sends, straight to the window (WM_DELETE_WINDOW).
 ask_to_close() {
   python3 - "$1" <<'PY'
 import ctypes, sys
@@ -109,8 +109,9 @@ for action in CLOSE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
 done
 [ -n "$shots" ] && import -window root "$shots/titlebar.png"
 
-# The lock is closed at the start: a close request offers the unlock and nothing ends.
-ask_to_close "$main"
+# The lock is closed at the start: a close request, here the window manager's own (what its
+# menu or Alt+F4 would do), offers the unlock and nothing ends.
+wmctrl -i -c "$main"
 prompt=$(wait_window '^Miroka-解锁密码窗口$' 10) || fail "a close request with the lock closed offers no unlock"
 # (Escape belongs to the closed lock's keyboard filter: an empty code cancels instead.)
 press "$prompt" ctrl+a
