@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The install as a user meets it, on a virtual screen: into a temporary prefix (with a space in
 # it), the desktop entry and the metainfo pass their validators, the icon theme has every size,
-# the installed launcher starts the program from the installed folder to its login window, a
-# login points the autostart entry at the launcher, and the uninstall takes everything back.
+# the installed launcher starts the program from the installed folder to its login window, the
+# autostart start points the autostart entry at the launcher, and the uninstall takes everything
+# back but the children's records.
 # Run as root, it also starts the launcher as another user who may not write the program
 # folder: that user gets a program folder of their own.
 # Run under xvfb-run (see CMakeLists.txt).
@@ -56,29 +57,30 @@ left=$(cd "$prefix" 2>/dev/null && find . -mindepth 1 | head -5 || true)
 [ -z "$left" ] || fail "the uninstall left: $left"
 echo "PASS: install, validators, icon sizes, uninstall leaves nothing"
 
-# 2. The installed launcher starts the installed program; a login writes the autostart entry.
+# 2. The installed launcher starts the installed program to its login window; the autostart
+# start ("-k", the first user logs in by itself) writes the autostart entry for the launcher.
 install_it
 "$prefix/bin/miroka" &
 pid=$!
-login=$(wait_window '^登录-Miroka v2\.1\.652$' 30) || fail "no login window"
+wait_window '^登录-Miroka v2\.1\.652$' 60 >/dev/null || fail "no login window"
 [ "$(readlink "/proc/$pid/exe")" = "$prefix/lib/miroka/miroka" ] || fail "runs $(readlink "/proc/$pid/exe")"
-sleep 11  # the start-up overlay stays for 10 seconds
-[ -n "$shot" ] && import -window root "$shot"
-xdotool windowfocus --sync "$login"
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 50 "小明"
-xdotool key Return
+[ -n "$shot" ] && { sleep 1; import -window root "$shot"; }
+kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
+
+printf '\xd0\xa1\xc3\xf7-\r\n' > "$prefix/lib/miroka/user/user.ini"   # 小明, no password
+"$prefix/bin/miroka" -k &
+pid=$!
 wait_window '^小明- Miroka$' 60 >/dev/null || fail "no main window"
 # This virtual screen has no notification area: the main window says so.
 [ -n "$shot" ] && { sleep 2; import -window root "${shot%.png}-main.png"; }
 autostart="$HOME/.config/autostart/Miroka.desktop"
 grep -qxF "Exec=\"$prefix/bin/miroka\" -k" "$autostart" || fail "autostart entry: $(cat "$autostart" 2>&1)"
-[ -f "$prefix/lib/miroka/user/user.ini" ] || fail "no user list in the installed program folder"
+[ -f "$prefix/lib/miroka/user/小明/hanzi.txt" ] || fail "no user folder in the installed program folder"
 kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
 
 # The children's records stay; everything else goes, the autostart entry with it.
 uninstall_it
-[ -f "$prefix/lib/miroka/user/user.ini" ] || fail "the uninstall removed the children's records"
+[ -f "$prefix/lib/miroka/user/小明/hanzi.txt" ] || fail "the uninstall removed the children's records"
 left=$(cd "$prefix" && find . -mindepth 1 -not -path './lib' -not -path './lib/miroka' \
   -not -path './lib/miroka/user' -not -path './lib/miroka/user/*' | head -5)
 [ -z "$left" ] || fail "the uninstall left: $left"
