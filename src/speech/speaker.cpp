@@ -104,13 +104,7 @@ QString Speaker::ReadingAt(QStringView text, int position) const
 
 QStringList Speaker::Readings(QStringView text) const
 {
-    const QList<QStringView> chars = Gbk::characters(text);
-    const QStringList context = m_words.ContextReadings(chars);
-    QStringList readings;
-    readings.reserve(chars.size());
-    for (int p = 1; p <= chars.size(); ++p)
-        readings.append(readingAt(chars, context, p));
-    return readings;
+    return m_words.Readings(Gbk::characters(text), m_table);
 }
 
 QStringList Speaker::SpeechPlan(QStringView text) const
