@@ -34,9 +34,15 @@ menu=22
 # menu bar (about 22 px high) and 3 px from the left: aim at its centre.
 bx=$((X + 3 + 395 + 30)); by=$((Y + menu + 2 + 156 + 14))
 [ -f "$tmp/audio.raw" ] || fail "SDL's disk output was not opened"
-before=$(stat -c %s "$tmp/audio.raw")
+# The device opened once the login window was drawn and closed again while nothing played; the
+# first click opens it anew and the disk driver then starts a new file. A device still open
+# would keep writing to the removed one, and no sound would be found.
+rm "$tmp/audio.raw"
+# The pointer is moved once: "--sync" with the pointer already in place waits for a motion that
+# never comes, and the clicks would then lie so far apart that the device closes between them.
+xdotool mousemove --sync "$bx" "$by"
 for _ in 1 2 3; do
-  xdotool mousemove --sync "$bx" "$by" click 1
+  xdotool click 1
   sleep 1.5
 done
 sleep 0.5
@@ -45,7 +51,8 @@ kill -0 "$pid" || fail "the program ended while stepping"
 
 # Count the sounds after the first click: runs of 10 ms frames above -40 dBFS, separated by
 # at least 300 ms of quiet.
-python3 - "$tmp/audio.raw" "$before" <<'PY'
+[ -f "$tmp/audio.raw" ] || fail "the clicks did not open the sound device"
+python3 - "$tmp/audio.raw" 0 <<'PY'
 import array, math, sys
 data = open(sys.argv[1], 'rb').read()[int(sys.argv[2]) // 4 * 4:]
 s = array.array('h'); s.frombytes(data[: len(data) // 2 * 2])
