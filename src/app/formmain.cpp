@@ -739,9 +739,14 @@ void formmain::connectDesk()
     centralWidget()->installEventFilter(this);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         connect(screen, &QScreen::geometryChanged, this, [this](const QRect &geometry) {
-            // The display switch arrives after the window was maximised: it follows the screen.
-            if (m_state.fullScreen && isVisible())
+            // The display switch arrives after the window changed its size: it follows the
+            // screen, maximised on the desk, centred again after it.
+            if (m_state.fullScreen && isVisible()) {
                 setGeometry(geometry);
+            } else if (m_centreWhenScreenSettles) {
+                m_centreWhenScreenSettles = false;
+                CentreOnScreen(this);
+            }
         });
 }
 
@@ -799,9 +804,10 @@ void formmain::SetFullScreenDisplay()
                                         m_state.displayMode);
 }
 
-void formmain::RestoreDisplay()
+bool formmain::RestoreDisplay()
 {
-    DisplaySwitch::RestoreDisplay(m_services.display, m_services.prompter, m_state.displayMode);
+    return DisplaySwitch::RestoreDisplay(m_services.display, m_services.prompter,
+                                         m_state.displayMode);
 }
 
 void formmain::EnterFullScreen()
@@ -845,7 +851,7 @@ void formmain::LeaveFullScreen()
     for (QAction *item : items)
         item->setVisible(true);
 
-    RestoreDisplay();
+    m_centreWhenScreenSettles = RestoreDisplay();
 
     setFixedSize(kWindowSize);
     setWindowTitle(m_normalCaption);

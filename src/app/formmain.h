@@ -84,7 +84,7 @@ public:
     void LeaveFullScreen();
     // The display at 800 × 600, or back to the mode of the login; the error box when refused.
     void SetFullScreenDisplay();
-    void RestoreDisplay();
+    bool RestoreDisplay(); // false when refused
     FullScreenDesk *desk() const { return m_desk; }
 
     QTimer Timer3; // timed events and the time announcement, every 1000 ms
@@ -184,4 +184,5 @@ private:
 
     FullScreenDesk *m_desk = nullptr;
     QString m_normalCaption; // the caption the full-screen mode took away
+    bool m_centreWhenScreenSettles = false;
 };

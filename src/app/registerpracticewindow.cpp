@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 void registerPracticeWindow(WindowContext &context)
 {
     MainFrame &frame = context.frame;
+    formmain &main = context.main;
     RunState &state = context.state;
     ProgramData &data = context.data;
     const Services services = context.services;
@@ -21,7 +22,7 @@ void registerPracticeWindow(WindowContext &context)
     auto strokeCheck = std::make_shared<bool>(false);
 
     frame.setWindow(QString::fromUtf16(MainFrame::kPracticeWindow),
-                    [&frame, &state, &data, services, programFolder,
+                    [&frame, &main, &state, &data, services, programFolder,
                      strokeCheck](QWidget *parent) -> QWidget * {
                         frm_lianxi::Deps deps;
                         deps.state = &state;
@@ -36,6 +37,8 @@ void registerPracticeWindow(WindowContext &context)
                         deps.programFolder = programFolder;
 
                         frm_lianxi::Hooks hooks;
+                        hooks.switchDisplayTo800x600 = [&main] { main.SetFullScreenDisplay(); };
+                        hooks.restoreDisplayMode = [&main] { main.RestoreDisplay(); };
                         hooks.fontAvailable = &FontAliases::familyIsUsed;
                         hooks.openSettings = [&frame](int tab) {
                             const QString settings = QString::fromUtf16(MainFrame::kSettingsWindow);

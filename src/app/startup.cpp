@@ -133,8 +133,14 @@ void Startup::CompleteLogin()
         Autostart::launcherFor(m_programFolder, QCoreApplication::applicationFilePath()),
         QGuiApplication::primaryScreen());
     // A run that ended on the full-screen desk without restoring the screen is repaired here.
+    // A screen already in the file's mode is left alone: where the mode cannot be changed
+    // (Wayland) a child on a small screen would otherwise meet the error box at every login.
+    const DisplayModeRecord screen = m_state.displayMode;
     if (DisplayModeFile::ApplyDisplayModeFile(m_programFolder, m_state.displayMode)
-        == DisplayModeFile::Outcome::Restore)
+            == DisplayModeFile::Outcome::Restore
+        && !(m_state.displayMode.width == screen.width
+             && m_state.displayMode.height == screen.height
+             && m_state.displayMode.refreshRate == screen.refreshRate))
         DisplaySwitch::RestoreDisplay(m_services.display, m_services.prompter, m_state.displayMode);
     if (!m_main) {
         m_main = new formmain(m_state, m_services, m_programFolder, m_argument);
