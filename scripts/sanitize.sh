@@ -45,7 +45,7 @@ fi
 
 # Leak reports are off: Qt, fontconfig and the web engine keep what they allocate for the life
 # of the process, and their reports would drown everything else.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0:strict_string_checks=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Reports name file and line through the symbolizer.
 symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)

@@ -51,7 +51,9 @@ std::optional<QStringList> readLines(const QString &path, qsizetype maxLines, Tr
         line = nextLine(file);
         if (line.isEmpty())
             break;
-        while (line.endsWith('\n') || line.endsWith('\r'))
+        // The ending, and the spaces and stray carriage returns before it, so that no line read
+        // ends in a carriage return that a rewrite would turn into a line of its own.
+        while (line.endsWith('\n') || line.endsWith('\r') || line.endsWith(' '))
             line.chop(1);
         const QString decoded = Gbk::decode(line);
         lines.append(trim == Trim::Spaces ? trimSpaces(decoded) : decoded);

@@ -63,6 +63,13 @@ private Q_SLOTS:
         QVERIFY(!TextFile::readFirstLine(path("missing.txt")));
     }
 
+    void strayCarriageReturnsBeforeTheEnding()
+    {
+        // A damaged settings file: a value must not keep a carriage return a rewrite would split.
+        put(path("cr.txt"), "0\r \r\n\r1 \r\n");
+        QCOMPARE(TextFile::readLines(path("cr.txt")).value(), (QStringList {u"0"_s, u"\r1"_s}));
+    }
+
     void hugeLineIsCut()
     {
         QByteArray big(TextFile::kMaxLineBytes + 1000, 'x');
