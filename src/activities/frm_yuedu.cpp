@@ -811,7 +811,9 @@ bool Frm_yuedu::eventFilter(QObject *watched, QEvent *event)
     if (watched == Image5 && enter)
         m_speaker.SpeakText(kSayLeaveFullScreen);
 
-    if (watched == Lab_biaoti) {
+    const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+        || type == QEvent::MouseButtonRelease;
+    if (watched == Lab_biaoti && mouseEvent) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (click) {
             m_dragging = !m_state.fullScreen && !Image5->isVisible();

@@ -90,10 +90,14 @@ CharacterRecords::LoadOutcome CharacterRecords::LoadRecords(const QString &userF
     if (!line)
         return QFileInfo::exists(path) && !damaged(path, QString()) ? LoadOutcome::Loaded
                                                                     : LoadOutcome::Missing;
-    const QStringList pieces = line->split(u'$');
+    // A carriage return inside the line is no character to learn: the sets leave it out, and the
+    // file counts as damaged, so the original is kept before it is rewritten without it.
+    QString clean = *line;
+    clean.remove(u'\r');
+    const QStringList pieces = clean.split(u'$');
     m_familiar = pieces.value(0);
     m_new = pieces.value(1);
-    if (!damaged(path, *line))
+    if (!damaged(path, clean))
         return LoadOutcome::Loaded;
     const QString backup = keepOriginal(path);
     if (backupPath)

@@ -51,9 +51,11 @@ std::optional<QStringList> readLines(const QString &path, qsizetype maxLines, Tr
         line = nextLine(file);
         if (line.isEmpty())
             break;
-        // The ending, and the spaces and stray carriage returns before it, so that no line read
-        // ends in a carriage return that a rewrite would turn into a line of its own.
-        while (line.endsWith('\n') || line.endsWith('\r') || line.endsWith(' '))
+        // The ending, with any stray carriage returns before it; a trimmed line also loses the
+        // spaces among them, so that no line read ends in a carriage return that a rewrite would
+        // turn into a line of its own. A kept line keeps its spaces.
+        while (line.endsWith('\n') || line.endsWith('\r')
+               || (trim == Trim::Spaces && line.endsWith(' ')))
             line.chop(1);
         const QString decoded = Gbk::decode(line);
         lines.append(trim == Trim::Spaces ? trimSpaces(decoded) : decoded);

@@ -93,6 +93,8 @@ private Q_SLOTS:
             << gbk(u"人$天\r\n大$地\r\n"_s) << u"人"_s << u"天"_s << O::Damaged;
         QTest::newRow("empty first line")
             << gbk(u"\r\n人$天\r\n"_s) << QString() << QString() << O::Damaged;
+        QTest::newRow("carriage return inside")
+            << gbk(u"人$天\r地\r\n"_s) << u"人"_s << u"天地"_s << O::Damaged;
         QTest::newRow("invalid GBK") << QByteArray("\xC8\xCB$\xFF\x20\r\n") << u"人"_s
                                      << QString(QChar(0xFFFD)) << O::Damaged;
         QTest::newRow("longer than a line may be")

@@ -68,6 +68,9 @@ private Q_SLOTS:
         // A damaged settings file: a value must not keep a carriage return a rewrite would split.
         put(path("cr.txt"), "0\r \r\n\r1 \r\n");
         QCOMPARE(TextFile::readLines(path("cr.txt")).value(), (QStringList {u"0"_s, u"\r1"_s}));
+        // Lines kept as written keep their spaces; a rewrite gives them back unchanged.
+        QCOMPARE(TextFile::readLines(path("cr.txt"), -1, TextFile::Trim::Keep).value(),
+                 (QStringList {u"0\r "_s, u"\r1 "_s}));
     }
 
     void hugeLineIsCut()
