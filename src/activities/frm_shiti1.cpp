@@ -263,8 +263,23 @@ bool frm_ShiTi1::eventFilter(QObject *watched, QEvent *event)
         || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
         return QDialog::eventFilter(watched, event);
     if (watched == Image4) {
-        // Full screen does not change the display mode yet, so there is nothing to restore.
+        // On the full-screen desk the display stays at 800 × 600 for the desk.
+        if (!m_state.fullScreen)
+            Q_EMIT displayRestoreRequested();
         reject();
+        return true;
+    }
+    if (watched == Image2) {
+        Q_EMIT fullScreenDisplayRequested();
+        Image3->show();
+        Image2->hide();
+        return true;
+    }
+    if (watched == Image3) {
+        Q_EMIT displayRestoreRequested();
+        Image2->show();
+        Image3->hide();
+        CentreOnScreen(this);
         return true;
     }
     if (watched == zi_xs[0] || watched == py_xs[0]) {

@@ -57,6 +57,11 @@ public:
     QPushButton *Com_bihua;
     std::array<QRadioButton *, 2> Option1;
 
+Q_SIGNALS:
+    // The window's own full-screen mode: the display to 800 × 600, and back to the recorded mode.
+    void fullScreenDisplayRequested();
+    void displayRestoreRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

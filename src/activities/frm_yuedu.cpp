@@ -753,7 +753,9 @@ void Frm_yuedu::Timer2_Timer()
 
 void Frm_yuedu::leave()
 {
-    // Restoring the display belongs to the full-screen mode, which this window does not switch.
+    // On the full-screen desk the display stays at 800 × 600 for the desk.
+    if (!m_state.fullScreen)
+        Q_EMIT displayRestoreRequested();
     close();
 }
 
@@ -805,11 +807,27 @@ bool Frm_yuedu::eventFilter(QObject *watched, QEvent *event)
             leave();
         return click;
     }
-    // The full-screen mode is not part of this window yet: the pictures only say their names.
-    if (watched == Image4 && enter)
-        m_speaker.SpeakText(kSayFullScreen);
-    if (watched == Image5 && enter)
-        m_speaker.SpeakText(kSayLeaveFullScreen);
+    if (watched == Image4) {
+        if (enter)
+            m_speaker.SpeakText(kSayFullScreen);
+        if (click) {
+            Q_EMIT fullScreenDisplayRequested();
+            Image5->show();
+            Image4->hide();
+        }
+        return click;
+    }
+    if (watched == Image5) {
+        if (enter)
+            m_speaker.SpeakText(kSayLeaveFullScreen);
+        if (click) {
+            Q_EMIT displayRestoreRequested();
+            Image4->show();
+            Image5->hide();
+            CentreOnScreen(this);
+        }
+        return click;
+    }
 
     const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
         || type == QEvent::MouseButtonRelease;

@@ -66,6 +66,9 @@ public:
 Q_SIGNALS:
     // A font could not be applied: the settings window should open on its font tab.
     void openSettingsRequested(int tabIndex);
+    // The window's own full-screen mode: the display to 800 × 600, and back to the recorded mode.
+    void fullScreenDisplayRequested();
+    void displayRestoreRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -11,7 +11,13 @@ void registerQuizWindow(WindowContext &context)
         QString::fromUtf16(MainFrame::kQuizWindow), [c](QWidget *parent) -> QWidget * {
             if (!c.services.prompter || !c.services.random)
                 return nullptr;
-            return new frm_ShiTi1(c.state, c.data.pinyin, c.data.store, c.data.speaker,
-                                  *c.services.prompter, *c.services.random, parent);
+            auto *window = new frm_ShiTi1(c.state, c.data.pinyin, c.data.store, c.data.speaker,
+                                          *c.services.prompter, *c.services.random, parent);
+            formmain &main = c.main;
+            QObject::connect(window, &frm_ShiTi1::fullScreenDisplayRequested, &main,
+                             &formmain::SetFullScreenDisplay);
+            QObject::connect(window, &frm_ShiTi1::displayRestoreRequested, &main,
+                             &formmain::RestoreDisplay);
+            return window;
         });
 }

@@ -1,5 +1,6 @@
 #include "activities/frm_yuedu.h"
 #include "app/fontaliases.h"
+#include "app/formmain.h"
 #include "app/mainframe.h"
 #include "app/programdata.h"
 #include "app/windowregistrations.h"
@@ -11,9 +12,10 @@ void registerReadingWindow(WindowContext &context)
     RunState &state = context.state;
     ProgramData &data = context.data;
     MainFrame &frame = context.frame;
+    formmain &main = context.main;
     Prompter *prompter = context.services.prompter;
     frame.setWindow(QString::fromUtf16(MainFrame::kReadingWindow),
-                    [&state, &data, &frame, prompter](QWidget *parent) -> QWidget * {
+                    [&state, &data, &frame, &main, prompter](QWidget *parent) -> QWidget * {
                         if (!prompter)
                             return nullptr;
                         auto *window = new Frm_yuedu(state, data.pinyin, data.polyphonic,
@@ -26,6 +28,10 @@ void registerReadingWindow(WindowContext &context)
                                 frame.openWindow(QString::fromUtf16(MainFrame::kSettingsWindow)
                                                  + u':' + QString::number(tab));
                             });
+                        QObject::connect(window, &Frm_yuedu::fullScreenDisplayRequested, &main,
+                                         &formmain::SetFullScreenDisplay);
+                        QObject::connect(window, &Frm_yuedu::displayRestoreRequested, &main,
+                                         &formmain::RestoreDisplay);
                         return window;
                     });
 }

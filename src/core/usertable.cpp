@@ -9,9 +9,12 @@ using namespace Qt::StringLiterals;
 UserTable UserTable::fromLines(const QStringList &lines)
 {
     UserTable table;
-    for (const QString &line : lines) {
+    for (QString line : lines) {
         if (table.isFull())
             break;
+        // A carriage return inside a line belongs to no name or password; kept, a rewrite would
+        // end the line there.
+        line.remove(u'\r');
         const qsizetype dash = line.indexOf(u'-');
         UserEntry entry;
         if (dash < 0) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,34 @@ class TestFrmShiTi1 : public QObject
     };
 
 private Q_SLOTS:
+    // The window's own full-screen mode switches the display and gives it back; leaving gives it
+    // back unless the full-screen desk keeps it.
+    void fullScreenPicturesSwitchTheDisplay_data()
+    {
+        QTest::addColumn<bool>("desk");
+        QTest::newRow("normal mode") << false;
+        QTest::newRow("on the desk") << true;
+    }
+    void fullScreenPicturesSwitchTheDisplay()
+    {
+        QFETCH(bool, desk);
+        Quiz q;
+        QVERIFY(q.w);
+        frm_ShiTi1 &w = *q.w;
+        QSignalSpy toFull(&w, &frm_ShiTi1::fullScreenDisplayRequested);
+        QSignalSpy restore(&w, &frm_ShiTi1::displayRestoreRequested);
+        q.click(w.Image2);
+        QCOMPARE(toFull.size(), 1);
+        QVERIFY(w.Image3->isVisible() && !w.Image2->isVisible());
+        q.click(w.Image3);
+        QCOMPARE(restore.size(), 1);
+        QVERIFY(w.Image2->isVisible() && !w.Image3->isVisible());
+        q.f.state.fullScreen = desk;
+        q.click(w.Image4);
+        QCOMPARE(restore.size(), desk ? 1 : 2);
+        QVERIFY(!w.isVisible());
+    }
+
     void opensOnTheNewSetInPinyinPractice()
     {
         Quiz q;

@@ -473,7 +473,18 @@ private Q_SLOTS:
         if (!writable)
             r.state.userFolder = r.user.filePath(u"gone"_s);
         r.state.saveErrorMessage = RunState::buildSaveErrorMessage();
+        QSignalSpy toFull(r.window.get(), &Frm_yuedu::fullScreenDisplayRequested);
+        QSignalSpy restore(r.window.get(), &Frm_yuedu::displayRestoreRequested);
+        QLabel *full = r.child<QLabel>(u"Image4"_s);
+        QLabel *leaveFull = r.child<QLabel>(u"Image5"_s);
+        QTest::mouseClick(full, Qt::LeftButton);
+        QCOMPARE(toFull.size(), 1);
+        QVERIFY(leaveFull->isVisible() && !full->isVisible());
+        QTest::mouseClick(leaveFull, Qt::LeftButton);
+        QCOMPARE(restore.size(), 1);
+        QVERIFY(full->isVisible() && !leaveFull->isVisible());
         QTest::mouseClick(r.child<QLabel>(u"Image3"_s), Qt::LeftButton);
+        QCOMPARE(restore.size(), 2); // leaving gives the display back
         QVERIFY(!r.window->isVisible());
         QVERIFY(!r.window->Timer1.isActive());
         QCOMPARE(r.state.soundOwner, SoundOwner::None);

@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
 #include "core/runstate.h"
+#include "doubles/fakedisplaymode.h"
 #include "doubles/scriptedprompter.h"
 #include "language/readingfixture.h"
 #include "text/gbk.h"
@@ -42,9 +43,12 @@ private Q_SLOTS:
         state.users.append({u"乖宝贝"_s, QString()});
         state.userFolder = folder;
         state.exitAllowed = true;
+        state.displayMode = {1280, 1024, 24, 60}; // as the login records it
         ScriptedPrompter prompter;
+        FakeDisplayMode display;
         Services services;
         services.prompter = &prompter;
+        services.display = &display;
         formmain main(state, services, program, QString());
         main.load();
         main.show();
@@ -54,6 +58,7 @@ private Q_SLOTS:
         QString firstCell;
         SoundOwner owner = SoundOwner::None;
         bool onTop = false;
+        DisplayMode::Mode fullScreenMode;
         QTimer::singleShot(0, [&] {
             const QWidgetList windows = QApplication::topLevelWidgets();
             for (QWidget *w : windows)
@@ -65,6 +70,9 @@ private Q_SLOTS:
                 + seen->findChild<QLabel *>(u"zi_xs(0)"_s)->text();
             owner = state.soundOwner;
             onTop = seen->isModal();
+            // The window's own full screen switches the real display through the main window.
+            QTest::mouseClick(seen->findChild<QLabel *>(u"Image4"_s), Qt::LeftButton);
+            fullScreenMode = display.mode;
             QTest::mouseClick(seen->findChild<QLabel *>(u"Image3"_s), Qt::LeftButton);
         });
         main.frame()->menu()->M_yuedu->trigger();
@@ -73,6 +81,9 @@ private Q_SLOTS:
         QCOMPARE(owner, SoundOwner::ReadingAutoPlay);
         QVERIFY(onTop);
         QVERIFY(!seen); // deleted when it closed
+        QCOMPARE(fullScreenMode.width, 800);
+        QCOMPARE(fullScreenMode.height, 600);
+        QCOMPARE(display.mode.width, 1280); // given back when the window closed
         QCOMPARE(state.soundOwner, SoundOwner::None);
         QFile records(folder + u"/生字表.txt"_s);
         QVERIFY(records.open(QIODevice::ReadOnly));

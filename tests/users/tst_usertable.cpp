@@ -65,6 +65,8 @@ private Q_SLOTS:
                                  << QStringList {QString()};
         QTest::newRow("dash in name")
             << QStringList {u"a-b-"_s} << QStringList {u"a"_s} << QStringList {u"b"_s};
+        QTest::newRow("stray carriage returns")
+            << QStringList {u"To\rm-\r-x"_s} << QStringList {u"Tom"_s} << QStringList {QString()};
         QTest::newRow("empty line ends the list")
             << QStringList {u"A-"_s, QString(), u"B-"_s} << QStringList {u"A"_s}
             << QStringList {QString()};
