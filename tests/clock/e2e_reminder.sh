@@ -77,8 +77,12 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 xdotool search --onlyvisible --name '^定时提醒：' >/dev/null 2>&1 && fail "the reminder did not leave"
+# What is mixed from a quarter second after the window left: silence, or nothing at all once the
+# idle sound device has closed. (The last bytes of the file are no measure: a closed device
+# writes no silence after the alarm.)
+gone=$(stat -c %s "$tmp/audio.raw")
 sleep 1
-tail -c 88200 "$tmp/audio.raw" > "$tmp/after.raw"   # the last half second
+tail -c +$((gone + 44100 + 1)) "$tmp/audio.raw" > "$tmp/after.raw"
 kill -0 "$pid" || fail "the program ended"
 # The check that fired it goes on once the reminder has closed: the event leaves the file.
 grep -q '该起床了' <(iconv -f gbk -t utf-8 "$folder/Time.dat") && fail "the event is still in the events file"
