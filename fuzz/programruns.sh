@@ -3,7 +3,7 @@
 # program logs the first user in, steps through the lesson and is ended the way a logout ends it;
 # the companion runs its commands over the generated data; the page helper loads the help page
 # and reports it. A sanitizer report, or a run that does not end well, fails.
-# Run under xvfb-run (see CMakeLists.txt).  programruns.sh PROGRAM_FOLDER
+# Run on a virtual screen (tests/xvfb.sh, see CMakeLists.txt).  programruns.sh PROGRAM_FOLDER
 set -euo pipefail
 built=$1
 [ -f "$built/tables/pinyin.txt" ] && [ -f "$built/xuehanzi.jpg" ] || { echo "no generated data in $built (run scripts/data.sh)"; exit 77; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end on a virtual screen of 1280 × 1024: a child logs in with "全屏模式", the screen
 # really turns to 800 × 600 and shows the desk; a click brings the desk; the end of the session
-# (SIGTERM) gives the screen its mode back. Run under xvfb-run (see CMakeLists.txt).
+# (SIGTERM) gives the screen its mode back. Run on a virtual screen (tests/xvfb.sh, see CMakeLists.txt).
 #   e2e_desk.sh PROGRAM_FOLDER [SCREENSHOT_FOLDER]
 set -euo pipefail
 built=$1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end on a virtual screen: starts the real program from a fresh program folder, waits
 # out the start-up overlay, logs a new user in by typing, and checks what a user would see and
-# what is left on disk. Run under xvfb-run (see CMakeLists.txt).
+# what is left on disk. Run on a virtual screen (tests/xvfb.sh, see CMakeLists.txt).
 #   e2e_login.sh MIROKA_EXECUTABLE [SCREENSHOT_FOLDER]
 set -euo pipefail
 exe=$1

@@ -2,7 +2,7 @@
 # End to end on a virtual screen with real sound: the real program with the generated data logs
 # the first user in by itself ("-k"), three real clicks on "下一个" step through the first lesson,
 # and SDL's disk driver records what left the mixer: three syllables must be heard.
-# Run under xvfb-run (see CMakeLists.txt).  e2e_steps.sh PROGRAM_FOLDER [SCREENSHOT]
+# Run on a virtual screen (tests/xvfb.sh, see CMakeLists.txt).  e2e_steps.sh PROGRAM_FOLDER [SCREENSHOT]
 set -euo pipefail
 built=$1
 shot=${2:-}

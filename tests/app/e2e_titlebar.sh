@@ -4,7 +4,7 @@
 # manager's close request, WM_DELETE_WINDOW) goes the way of the exit button: the unlock prompt
 # while the lock is closed, the exit question while it is open, and only its "是" ends the
 # program, through the shutdown that saves the child's records.
-# Run under xvfb-run (see CMakeLists.txt).  e2e_titlebar.sh MIROKA_EXECUTABLE [SCREENSHOT_FOLDER]
+# Run on a virtual screen (tests/xvfb.sh, see CMakeLists.txt).  e2e_titlebar.sh MIROKA_EXECUTABLE [SCREENSHOT_FOLDER]
 set -euo pipefail
 exe=$1
 shots=${2:-}

@@ -2,7 +2,7 @@
 # End to end on a virtual screen with real sound: a one-time reminder written into the user's
 # events file for the next minute slides in at the bottom right with the alarm sound (heard on
 # SDL's disk output) and goes out as a desktop notification; on Escape it slides away, the alarm
-# stops and the event leaves the file. Run under xvfb-run and dbus-run-session (see
+# stops and the event leaves the file. Run on a virtual screen (tests/xvfb.sh) and dbus-run-session (see
 # CMakeLists.txt).  e2e_reminder.sh PROGRAM_FOLDER [SCREENSHOT]
 set -euo pipefail
 built=$1

@@ -6,7 +6,7 @@
 # back but the children's records.
 # Run as root, it also starts the launcher as another user who may not write the program
 # folder: that user gets a program folder of their own.
-# Run under xvfb-run (see CMakeLists.txt).
+# Run on a virtual screen (tests/xvfb.sh, see CMakeLists.txt).
 #   e2e_install.sh BUILD_FOLDER SOURCE_FOLDER [SCREENSHOT]
 set -euo pipefail
 build=$1
