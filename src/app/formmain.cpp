@@ -816,6 +816,7 @@ void formmain::EnterFullScreen()
     menu.M_quan->setText(QString::fromUtf16(MainMenu::kLeaveFullScreen));
     learningArea->Check_QUCI->setChecked(false);
     m_state.fullScreen = true;
+    m_frame->hideNoTrayNotice();
 
     m_normalCaption = windowTitle();
     setWindowTitle(QString());

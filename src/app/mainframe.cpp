@@ -300,7 +300,7 @@ void MainFrame::sayNoTray()
         if (shown)
             m_window.show();
     }
-    if (m_noTraySaid)
+    if (m_noTraySaid || m_state.fullScreen)
         return;
     m_noTraySaid = true;
     auto *notice = new QLabel(text(kNoTray), &m_window);
@@ -317,6 +317,12 @@ void MainFrame::sayNoTray()
     notice->raise();
     m_noTrayNotice = notice;
     QTimer::singleShot(kNoTrayShownMs, notice, &QObject::deleteLater);
+}
+
+void MainFrame::hideNoTrayNotice()
+{
+    if (m_noTrayNotice)
+        m_noTrayNotice->deleteLater();
 }
 
 void MainFrame::RemoveTrayIcon()

@@ -108,6 +108,8 @@ public:
 
     // The note that there is no notification area, while it shows; null before and after.
     QWidget *noTrayNotice() const { return m_noTrayNotice; }
+    // The full-screen desk covers the screen: the note would lie over its buttons.
+    void hideNoTrayNotice();
 
     // web1 shown now (non-modal suggestion page or a modal one), for tests.
     web1 *browserWindow() const { return m_web; }

@@ -213,6 +213,26 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.frame->noTrayNotice());
     }
 
+    // On the full-screen desk the note would lie over the desk's buttons: it goes, and is not
+    // said there.
+    void noNoteOnTheFullScreenDesk()
+    {
+        FrameFixture f;
+        f.frame->tray()->setAvailable(false);
+        f.frame->AddTrayIcon();
+        f.window->show();
+        QVERIFY(f.frame->noTrayNotice());
+        f.frame->hideNoTrayNotice();
+        QTRY_VERIFY(!f.frame->noTrayNotice());
+
+        FrameFixture desk;
+        desk.state.fullScreen = true;
+        desk.frame->tray()->setAvailable(false);
+        desk.frame->AddTrayIcon();
+        desk.window->show();
+        QVERIFY(!desk.frame->noTrayNotice());
+    }
+
     // With a notification area the window stays off the task list and nothing is said.
     void trayPresentSaysNothing()
     {
