@@ -27,7 +27,7 @@ step polyphonic 2 "$gen" polyphonic "$program"
 # The learned rules and the reviewed lists are part of the source: a change makes its step run again.
 digest_of() { { cat "$@" 2>/dev/null || true; } | md5sum | cut -c1-12; }
 rules=$(digest_of "$root/tools/polyphone/contextrules.txt" "$root/tools/polyphone/reviewedwords.txt")
-step words "1-$rules" "$gen" words "$program"
+step words "3-$rules" "$gen" words "$program"
 step template 1 "$gen" template "$program"
 step animations 1 "$gen" animations "$program"
 step database "2-$(digest_of "$root/tools/gen/data/childwords.txt")" "$gen" database "$program"

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSet>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -60,12 +63,129 @@ QString tableSpelling(QString reading, const QSet<QString> &syllables)
 
 } // namespace
 
+namespace {
+
+// One line's fields; false for anything that is no line of the list.
+bool splitLine(QByteArrayView line, QByteArrayView *word, QByteArrayView *cost,
+               QByteArrayView *readings)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    const qsizetype tab1 = line.indexOf('\t');
+    const qsizetype tab2 = tab1 > 0 ? line.indexOf('\t', tab1 + 1) : -1;
+    if (tab1 <= 0 || tab2 < 0 || line.indexOf('\t', tab2 + 1) >= 0)
+        return false;
+    *word = line.first(tab1);
+    *cost = line.sliced(tab1 + 1, tab2 - tab1 - 1);
+    *readings = line.sliced(tab2 + 1);
+    return true;
+}
+
+// A number as written (digits, perhaps a sign); anything else counts as 0.
+int numberOf(QByteArrayView field)
+{
+    const bool negative = field.startsWith('-');
+    if (negative || field.startsWith('+'))
+        field = field.sliced(1);
+    if (field.isEmpty() || field.size() > 9)
+        return 0;
+    int number = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9')
+            return 0;
+        number = number * 10 + (c - '0');
+    }
+    return negative ? -number : number;
+}
+
+// UTF-16 units of a UTF-8 word: one per character, two for those beyond the first plane.
+qsizetype utf16Length(QByteArrayView utf8)
+{
+    qsizetype units = 0;
+    for (const char c : utf8) {
+        const auto b = std::uint8_t(c);
+        units += (b & 0xC0) != 0x80;
+        units += b >= 0xF0;
+    }
+    return units;
+}
+
+const char *lineEnd(const char *from, const char *end)
+{
+    const void *eol = std::memchr(from, '\n', size_t(end - from));
+    return eol ? static_cast<const char *>(eol) : end;
+}
+
+// The first of the lines from `from` on whose word is not below `key`, the lines being in the
+// order of their words. Searched in place: a line is found from any byte of it.
+const char *lowerBound(const char *from, const char *end, QByteArrayView key)
+{
+    const char *lo = from;
+    const char *hi = end;
+    while (lo < hi) {
+        const char *mid = lo + (hi - lo) / 2;
+        const char *start = mid;
+        while (start > lo && start[-1] != '\n')
+            --start;
+        const char *eol = lineEnd(mid, hi);
+        const QByteArrayView line(start, eol);
+        const qsizetype tab = line.indexOf('\t');
+        if ((tab < 0 ? line : line.first(tab)) < key)
+            lo = eol + (eol < hi);
+        else
+            hi = start;
+    }
+    return lo;
+}
+
+// UTF-8 of a word of the text; false for half a character, which no word holds.
+bool encodeWord(QStringView key, char *out, qsizetype capacity, qsizetype *length)
+{
+    if (key.size() * 3 > capacity)
+        return false;
+    char *p = out;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        char32_t c = key[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < key.size() && key[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), key[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            return false;
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *length = p - out;
+    return true;
+}
+
+} // namespace
+
 bool WordReader::load(const QString &programDir, const PinyinTable &table)
 {
     const QDir dir(PinyinTable::tablesFolder(programDir));
-    setWords(linesOf(dir.filePath(kWordsFile.toString())));
+    auto file = std::make_shared<QFile>(dir.filePath(kWordsFile.toString()));
+    const qint64 size = file->open(QIODevice::ReadOnly) ? file->size() : 0;
+    const uchar *mapped = size > 0 && size <= kMaxFileBytes ? file->map(0, size) : nullptr;
+    const QByteArrayView list(reinterpret_cast<const char *>(mapped), mapped ? size : 0);
+    m_sorted.clear();
+    if (useList(list))
+        m_file = std::move(file);
+    else // not in order, or no list: sorted here from a copy
+        setWords(QString::fromUtf8(list).split(u'\n'));
     loadRules(dir.filePath(kRulesFile.toString()), table);
-    return !m_words.isEmpty();
+    return !isEmpty();
 }
 
 bool WordReader::loadRules(const QString &path, const PinyinTable &table)
@@ -77,26 +197,50 @@ bool WordReader::loadRules(const QString &path, const PinyinTable &table)
 
 void WordReader::setWords(const QStringList &lines)
 {
-    m_words.clear();
-    m_maxLength.fill(0);
+    QList<QByteArray> bytes;
+    bytes.reserve(lines.size());
+    for (const QString &line : lines)
+        bytes.append(line.toUtf8());
+    m_sorted = OrderedList(bytes);
+    m_file.reset();
+    useList(m_sorted);
+}
+
+QByteArray WordReader::OrderedList(const QList<QByteArray> &lines)
+{
+    QMap<QByteArray, QByteArray> words; // the later line for a word replaces the earlier
     int worst = 0;
-    m_words.reserve(lines.size());
-    for (const QString &line : lines) {
-        const QList<QStringView> parts = QStringView(line).split(u'\t');
-        if (parts.size() != 3 || parts[0].isEmpty())
+    for (const QByteArray &line : lines) {
+        QByteArrayView word, cost, readings;
+        if (line.startsWith(kOrderedMark) || !splitLine(line, &word, &cost, &readings)
+            || utf16Length(word) > kMaxWordLength * 2)
             continue;
-        Word word;
-        word.cost = parts[1].toInt();
-        word.readings = parts[2].toString();
-        worst = qMax(worst, word.cost);
-        const qsizetype length = parts[0].size();
-        if (length > kMaxWordLength * 2)
-            continue;
-        std::uint8_t &max = m_maxLength[parts[0][0].unicode()];
-        max = std::uint8_t(qMax<qsizetype>(max, length));
-        m_words.insert(parts[0].toString(), std::move(word));
+        worst = qMax(worst, numberOf(cost));
+        words.insert(word.toByteArray(),
+                     QByteArray::number(numberOf(cost)) + '\t' + readings.toByteArray());
     }
-    m_unknownCost = worst + kUnknownPenalty;
+    QByteArray out = kOrderedMark.toByteArray() + '\t' + QByteArray::number(words.size()) + '\t'
+                     + QByteArray::number(worst) + '\n';
+    for (auto it = words.cbegin(); it != words.cend(); ++it)
+        out += it.key() + '\t' + it.value() + '\n';
+    return out;
+}
+
+// Takes a list that starts with the mark of order; false for any other.
+bool WordReader::useList(QByteArrayView list)
+{
+    m_lines = {};
+    m_count = 0;
+    m_unknownCost = kUnknownPenalty;
+    const char *const end = list.data() + list.size();
+    const QByteArrayView first(list.data(), lineEnd(list.data(), end));
+    QByteArrayView mark, count, worst;
+    if (list.isEmpty() || !splitLine(first, &mark, &count, &worst) || mark != kOrderedMark)
+        return false;
+    m_count = qMax(0, numberOf(count));
+    m_unknownCost = qMax(0, numberOf(worst)) + kUnknownPenalty;
+    m_lines = QByteArrayView(first.end() + (first.end() < end), end);
+    return true;
 }
 
 void WordReader::setRules(const QStringList &lines, const PinyinTable &table)
@@ -113,14 +257,33 @@ void WordReader::setRules(const QStringList &lines, const PinyinTable &table)
     }
 }
 
-const WordReader::Word *WordReader::find(const QList<QStringView> &chars, int from, int to) const
+WordReader::Match WordReader::find(const QList<QStringView> &chars, int from, int to) const
 {
-    const QChar *start = chars[from].data();
-    const QChar *end = chars[to - 1].data() + chars[to - 1].size();
     // The characters lie one after another in the text, so the word is a view of it.
-    const QString key = QString::fromRawData(start, end - start);
-    const auto it = m_words.constFind(key);
-    return it == m_words.cend() ? nullptr : &it.value();
+    const QChar *start = chars[from].data();
+    const QStringView key(start, chars[to - 1].data() + chars[to - 1].size());
+    char utf8[kMaxWordLength * 2 * 3];
+    qsizetype length = 0;
+    if (m_lines.isEmpty() || !encodeWord(key, utf8, sizeof utf8, &length))
+        return {};
+    const QByteArrayView wanted(utf8, length);
+    const char *const end = m_lines.data() + m_lines.size();
+    const char *line = lowerBound(m_lines.data(), end, wanted);
+    QByteArrayView word, cost, readings;
+    const char *eol = lineEnd(line, end);
+    if (line == end || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
+        return {};
+    Match match;
+    if (word == wanted) {
+        match.word = Word{numberOf(cost), readings};
+        // The next line tells whether a longer word goes on from here.
+        line = eol + (eol < end);
+        eol = lineEnd(line, end);
+        if (line == end || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
+            return match;
+    }
+    match.longer = word.startsWith(wanted);
+    return match;
 }
 
 QList<int> WordReader::Segment(const QList<QStringView> &chars) const
@@ -135,19 +298,17 @@ QList<int> WordReader::Segment(const QList<QStringView> &chars) const
     for (int i = n - 1; i >= 0; --i) {
         best[i] = best[i + 1] + m_unknownCost;
         next[i] = i + 1;
-        const int maxUnits = m_maxLength[chars[i][0].unicode()];
-        int units = 0;
         for (int j = i + 1; j <= n && j - i <= kMaxWordLength; ++j) {
-            units += int(chars[j - 1].size());
-            if (units > maxUnits)
-                break;
-            if (const Word *w = find(chars, i, j)) {
-                const qint64 cost = best[j] + w->cost;
+            const Match match = find(chars, i, j);
+            if (match.word) {
+                const qint64 cost = best[j] + match.word->cost;
                 if (cost < best[i] || (j == i + 1 && next[i] == i + 1 && cost <= best[i])) {
                     best[i] = cost;
                     next[i] = j;
                 }
             }
+            if (!match.longer)
+                break;
         }
     }
     for (int i = 0; i < n; i = next[i])
@@ -166,22 +327,22 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
 {
     const int n = int(chars.size());
     QStringList out(n);
-    if (m_words.isEmpty())
+    if (isEmpty())
         return out;
     const QList<int> starts = Segment(chars);
     for (qsizetype s = 0; s < starts.size(); ++s) {
         const int from = starts[s];
         const int to = s + 1 < starts.size() ? starts[s + 1] : n;
-        const Word *word = find(chars, from, to);
-        const QList<QStringView> readings
-            = word ? QStringView(word->readings).split(u' ') : QList<QStringView>();
+        const std::optional<Word> word = find(chars, from, to).word;
+        const QStringList readings
+            = word ? QString::fromUtf8(word->readings).split(u' ') : QStringList();
         if (to - from > 1) {
             const QChar *start = chars[from].data();
             const QString text(start, chars[to - 1].data() + chars[to - 1].size() - start);
             for (int i = from; i < to; ++i) {
                 QString r = rule(u"w", chars[i], text + u'|' + QString::number(i - from));
                 if (r.isEmpty() && readings.size() == to - from && readings[i - from] != u"-")
-                    r = readings[i - from].toString();
+                    r = readings[i - from];
                 out[i] = r;
             }
             continue;
@@ -197,7 +358,7 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
         if (r.isEmpty())
             r = rule(u"c", ch, QString());
         if (r.isEmpty() && readings.size() == 1 && readings[0] != u"-")
-            r = readings[0].toString();
+            r = readings[0];
         out[from] = r;
     }
     return out;

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <array>
-#include <cstdint>
+#include <memory>
+#include <optional>
 
 class PinyinTable;
+class QFile;
 
 // Reads running text by the words it is made of: the text is cut into the most probable run of
 // words of a large word list with frequencies and readings (generated into the tables folder),
@@ -17,14 +20,24 @@ class PinyinTable;
 // reads a character that stands alone by its neighbours.
 //
 // words.txt: "word<TAB>cost<TAB>reading reading …", cost the word's negative log frequency in
-// hundredths; a reading "-" is unknown. contextrules.txt: "kind<TAB>character<TAB>context<TAB>
-// reading", kinds w (the word and the character's index in it, "院长|1"), pn (the characters
-// before and after, "^" and "$" at the ends of the text), p (before), n (after) and c (alone).
+// hundredths; a reading "-" is unknown. The generator writes the lines in the byte order of the
+// words, each word once, under a first line "#words<TAB>count<TAB>dearest cost": such a list is
+// searched where it lies (mapped, never read whole), so a login costs nothing for it. A list
+// without that line is sorted in memory once when read. contextrules.txt: "kind<TAB>character<TAB>
+// context<TAB>reading", kinds w (the word and the character's index in it, "院长|1"), pn (the
+// characters before and after, "^" and "$" at the ends of the text), p (before), n (after) and c
+// (alone).
 class WordReader
 {
 public:
     static constexpr QStringView kWordsFile = u"words.txt";
     static constexpr QStringView kRulesFile = u"contextrules.txt";
+    // The first line of a list in order, as the generator writes it.
+    static constexpr QByteArrayView kOrderedMark = "#words";
+
+    // The lines of a list in the order searched: each word once (the later of two lines for one
+    // word), by the words' bytes, under the first line; malformed lines and overlong words left out.
+    static QByteArray OrderedList(const QList<QByteArray> &lines);
 
     // Reads both files of the tables folder. Missing files leave the reader empty (no answers).
     bool load(const QString &programDir, const PinyinTable &table);
@@ -33,8 +46,8 @@ public:
     void setRules(const QStringList &lines, const PinyinTable &table);
     bool loadRules(const QString &path, const PinyinTable &table);
 
-    bool isEmpty() const { return m_words.isEmpty(); }
-    int wordCount() const { return int(m_words.size()); }
+    bool isEmpty() const { return m_count == 0; }
+    int wordCount() const { return m_count; }
 
     // The words of the text as the reader cuts it: the index of the first character of each.
     QList<int> Segment(const QList<QStringView> &chars) const;
@@ -45,13 +58,21 @@ private:
     struct Word
     {
         int cost = 0;
-        QString readings; // space-separated, "-" unknown
+        QByteArrayView readings; // UTF-8, space-separated, "-" unknown
     };
-    const Word *find(const QList<QStringView> &chars, int from, int to) const;
+    struct Match
+    {
+        std::optional<Word> word;
+        bool longer = false; // some longer word begins with the characters
+    };
+    bool useList(QByteArrayView list);
+    Match find(const QList<QStringView> &chars, int from, int to) const;
     QString rule(QStringView kind, QStringView ch, const QString &context) const;
 
-    QHash<QString, Word> m_words;
+    std::shared_ptr<QFile> m_file; // the list's mapping lives as long as its file object
+    QByteArray m_sorted;           // or the list sorted here
+    QByteArrayView m_lines;        // the lines searched, after the first line
+    int m_count = 0;
     QHash<QString, QString> m_rules;
-    std::array<std::uint8_t, 65536> m_maxLength {}; // longest word by first UTF-16 unit
     int m_unknownCost = 0;
 };

@@ -33,7 +33,7 @@ public:
     }
     void stopMedia() override
     {
-        record({u"stopMedia"_s});
+        record({u"stopMedia"_s, {}});
         media.clear();
     }
     bool mediaPlaying() const override { return !media.isEmpty(); }

@@ -92,7 +92,9 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
 
-    QString text;
+    // Put in the order the program searches in by the reader itself; a reviewed word, coming
+    // later, replaces the package's line for it.
+    QList<QByteArray> lines;
     int kept = 0, unknown = 0;
     for (auto it = words.begin(); it != words.end(); ++it) {
         const QJsonArray value = it.value().toArray();
@@ -123,7 +125,7 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
             spelled.append(r);
         }
         const int cost = int(std::lround(-std::log(frequency) * 100));
-        text += word + u'\t' + QString::number(cost) + u'\t' + spelled.join(u' ') + u'\n';
+        lines.append((word + u'\t' + QString::number(cost) + u'\t' + spelled.join(u' ')).toUtf8());
         ++kept;
     }
     // Our reviewed words go in as the most frequent words of all, replacing the package's.
@@ -136,7 +138,7 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
                 const QStringList parts = line.split(u'\t');
                 if (line.startsWith(u'#') || parts.size() != 2)
                     continue;
-                text += parts[0] + u"\t0\t"_s + parts[1].trimmed() + u'\n';
+                lines.append((parts[0] + u"\t0\t"_s + parts[1].trimmed()).toUtf8());
                 ++reviewed;
             }
         }
@@ -144,7 +146,8 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
 
     const QDir tables(PinyinTable::tablesFolder(programDir));
     QFile file(tables.filePath(WordReader::kWordsFile.toString()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(WordReader::OrderedList(lines)) < 0) {
         err << "words: cannot write " << file.fileName() << '\n';
         return 1;
     }

@@ -1,0 +1,140 @@
+#include "language/pinyintable.h"
+#include "language/wordreader.h"
+#include "text/gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+// The word list is searched as it stands on disk; these cases are the ones where the order of its
+// lines, their ends or their characters could make a word go missing or read wrongly.
+class TestWordReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readings_data();
+    void readings();
+    void loadsTheFileAsWritten();
+    void skipsWhatIsNoLine();
+};
+
+namespace {
+
+const QStringList kList = {
+    u"长\t900\tcháng"_s,
+    u"长大\t300\tzhǎng dà"_s,
+    u"大\t800\tdà"_s,
+    u"市长\t400\tshì zhǎng"_s,
+    u"市\t700\tshì"_s,
+    u"𠮷\t500\tjí"_s, // beyond the first plane: two UTF-16 units
+    u"𠮷祥\t200\tjí xiáng"_s,
+    u"祥\t900\txiáng"_s,
+    u"a\t100\t-"_s,
+};
+
+QString readingsOf(const WordReader &reader, const QString &text)
+{
+    return reader.Readings(Gbk::characters(text)).join(u'|');
+}
+
+} // namespace
+
+void TestWordReader::readings_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readings");
+
+    QStringList reversed = kList;
+    std::reverse(reversed.begin(), reversed.end());
+    QStringList sorted = kList;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+
+    for (const auto &[name, list] : {std::pair{"file order", kList}, std::pair{"reversed", reversed},
+                                     std::pair{"sorted", sorted}}) {
+        QTest::addRow("%s: word", name) << list << u"长大"_s << u"zhǎng|dà"_s;
+        QTest::addRow("%s: cheapest cut", name) << list << u"市长大"_s << u"shì|zhǎng|dà"_s;
+        QTest::addRow("%s: alone", name) << list << u"长"_s << u"cháng"_s;
+        QTest::addRow("%s: second plane", name) << list << u"𠮷祥"_s << u"jí|xiáng"_s;
+        QTest::addRow("%s: unknown reading", name) << list << u"a长"_s << u"|cháng"_s;
+        QTest::addRow("%s: no word", name) << list << u"我"_s << u""_s;
+    }
+    // Two lines for one word: the later one holds, wherever the lines stand.
+    QTest::newRow("later line wins") << QStringList{u"长\t9\tzhǎng"_s, u"长\t9\tcháng"_s}
+                                     << u"长"_s << u"cháng"_s;
+    QTest::newRow("later line wins, out of order")
+        << QStringList{u"长\t9\tzhǎng"_s, u"大\t9\tdà"_s, u"长\t9\tcháng"_s} << u"长"_s
+        << u"cháng"_s;
+    QTest::newRow("carriage returns") << QStringList{u"长大\t3\tzhǎng dà\r"_s, u"大\t8\tdà\r"_s}
+                                      << u"长大"_s << u"zhǎng|dà"_s;
+}
+
+void TestWordReader::readings()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QString, text);
+    QFETCH(QString, readings);
+    WordReader reader;
+    reader.setWords(list);
+    QCOMPARE(readingsOf(reader, text), readings);
+}
+
+// Through the program's own loader: the list in whatever order a file holds it, CRLF ends.
+void TestWordReader::loadsTheFileAsWritten()
+{
+    QTemporaryDir program;
+    QVERIFY(QDir(program.path()).mkpath(u"tables"_s));
+    QFile file(QDir(PinyinTable::tablesFolder(program.path())).filePath(u"words.txt"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((u"市长\t400\tshì zhǎng\r\n长大\t300\tzhǎng dà\r\n大\t800\tdà\r\n"_s).toUtf8());
+    file.close();
+
+    PinyinTable table;
+    WordReader reader;
+    QVERIFY(reader.load(program.path(), table));
+    QCOMPARE(reader.wordCount(), 3);
+    QCOMPARE(readingsOf(reader, u"市长大"_s), u"shì|zhǎng|dà"_s);
+
+    // As the generator writes it: in order under its first line, searched where it lies. Cut
+    // short in the middle of a line, the words before the cut still read.
+    const QByteArray ordered = WordReader::OrderedList(
+        {"市长\t400\tshì zhǎng", "长大\t300\tzhǎng dà", "大\t800\tdà", "长\t900\tcháng"});
+    QVERIFY(ordered.startsWith("#words\t4\t900\n"));
+    for (const qsizetype cut : {ordered.size(), ordered.indexOf("长\t900") + 4}) {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ordered.first(cut));
+        file.close();
+        QVERIFY(reader.load(program.path(), table));
+        QCOMPARE(readingsOf(reader, u"市长大"_s), u"shì|zhǎng|dà"_s);
+        QCOMPARE(readingsOf(reader, u"长"_s), cut == ordered.size() ? u"cháng"_s : u""_s);
+    }
+
+    QVERIFY(file.remove());
+    QVERIFY(!reader.load(program.path(), table));
+    QVERIFY(reader.isEmpty());
+    QCOMPARE(readingsOf(reader, u"市长"_s), u"|"_s);
+}
+
+void TestWordReader::skipsWhatIsNoLine()
+{
+    WordReader reader;
+    reader.setWords({
+        u"大\t800\tdà"_s,
+        u"\t1\tyī"_s,               // no word
+        u"长\t1"_s,                 // two fields
+        u"长\t1\tcháng\textra"_s,   // four fields
+        QString(33, u'长') + u"\t1\t-"_s, // longer than any word the reader cuts
+        u""_s,
+    });
+    QCOMPARE(reader.wordCount(), 1);
+    QCOMPARE(readingsOf(reader, u"长大"_s), u"|dà"_s);
+}
+
+QTEST_GUILESS_MAIN(TestWordReader)
+#include "tst_wordreader.moc"
