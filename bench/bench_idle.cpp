@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Where "汉语词典" lies in the main window: its place in the learning area, below the menu bar.
-constexpr QPoint kDictionarySwitch(14, 161);
+constexpr QPoint kDictionarySwitch(14, 187);
 constexpr int kMenuBarHeight = 23;
 // After the login: the skin timer (5 s) has fired and the sound device, opened for a moment once
 // the login window was shown, has been closed again.

@@ -131,6 +131,9 @@ bool ProgramRun::prepare(bool pickupDefault, bool lockAtStart)
         return m_error = u"Xvfb did not start"_s, false;
     const QByteArray displayName = ":" + number;
     m_display = XOpenDisplay(displayName.constData());
+    // A window the program closes between listing and asking about it is no reason to end:
+    // Xlib's own handler would exit the benchmark.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     if (!m_display)
         return m_error = u"cannot open the display"_s, false;
 

@@ -107,8 +107,6 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     py_xs = learningArea->py_xs;
     zi_xs = learningArea->zi_xs;
     Lab_hz_s = learningArea->Lab_hz_s;
-    m_desk = new FullScreenDesk(m_programFolder, central);
-    m_desk->hide();
     setCentralWidget(central);
 
     if (!m_services.pickup)
@@ -182,8 +180,15 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     connect(&Timer3, &QTimer::timeout, this, [this] { guarded([this] { Timer3Tick(); }); });
     Timer6.setSingleShot(true);
     connect(&Timer6, &QTimer::timeout, this, [this] { close(); });
+    // The guard scans every half second while the lock is closed; see Timer3Tick for its rhythm.
     Timer8.setInterval(500);
-    connect(&Timer8, &QTimer::timeout, this, [this] { guarded([this] { Timer8Tick(); }); });
+    Timer8.setSingleShot(true);
+    Timer8.setTimerType(Qt::PreciseTimer);
+    connect(&Timer8, &QTimer::timeout, this, [this] {
+        guarded([this] { Timer8Tick(); });
+        if (m_guarding && !Timer3.isActive())
+            Timer8.start();
+    });
     Timer10.setSingleShot(true);
     Timer10.setInterval(5000);
     connect(&Timer10, &QTimer::timeout, this, [this] { guarded([this] { AttachSkin(); }); });
@@ -483,7 +488,7 @@ void formmain::Shutdown()
     // The screen goes back to the login's mode however the run ends, the child's desk or not.
     if (m_state.fullScreen)
         guarded([this] { RestoreDisplay(); });
-    Timer8.stop();
+    stopGuard();
     guarded([this] { m_lock->removeFilter(); });
     guarded([this] { ReleasePickupCapture(); });
     guarded([this] { CloseDatabase(); });
@@ -525,8 +530,7 @@ void formmain::LockDesktop()
         if (!m_state.fullScreen)
             guarded([this] { ToggleShown(); });
     });
-    Timer8.setInterval(500);
-    Timer8.start();
+    startGuard();
     m_state.exitAllowed = false;
 }
 
@@ -547,7 +551,7 @@ void formmain::UnlockWithoutCode()
 {
     m_state.exitAllowed = true;
     m_lock->removeFilter();
-    Timer8.stop();
+    stopGuard();
     setLockCaptions(false);
 }
 
@@ -561,7 +565,7 @@ void formmain::AskUnlock()
     });
     if (outcome != LockPrompts::Unlock::Opened)
         return;
-    Timer8.stop();
+    stopGuard();
     setLockCaptions(false);
 }
 
@@ -623,10 +627,28 @@ void formmain::LoadTimedEvents()
     if (m_clock)
         m_clock->LoadTimedEvents();
 }
+// While the lock is closed the clock's second also carries the guard's scan, and the scan half
+// a second later is the guard's own: two wakeups a second for both instead of three. Without the
+// clock the guard keeps its own rhythm. The scan comes first: a reminder's window holds the
+// clock's check until it closes.
 void formmain::Timer3Tick()
 {
+    if (m_guarding) {
+        guarded([this] { Timer8Tick(); });
+        Timer8.start();
+    }
     if (m_clock)
         m_clock->Tick();
+}
+void formmain::startGuard()
+{
+    m_guarding = true;
+    Timer8.start();
+}
+void formmain::stopGuard()
+{
+    m_guarding = false;
+    Timer8.stop();
 }
 
 // The user's settings.
@@ -718,8 +740,13 @@ void formmain::ClearCharacterDetails()
 }
 
 // The full-screen desk.
-void formmain::connectDesk()
+// Made at its first use: most runs never show it, and a login should not wait for its pictures.
+FullScreenDesk *formmain::desk()
 {
+    if (m_desk)
+        return m_desk;
+    m_desk = new FullScreenDesk(m_programFolder, centralWidget());
+    m_desk->hide();
     FullScreenDesk::Hooks &h = m_desk->hooks;
     h.speak = [this](const QString &text) { m_data->speaker.SpeakText(text); };
     h.openArea = [this](int area) { openDeskArea(area); };
@@ -736,6 +763,11 @@ void formmain::connectDesk()
         m_frame->menu()->M_quan->setText(QString::fromUtf16(MainMenu::kLeaveFullScreen));
         LeaveFullScreen();
     };
+    return m_desk;
+}
+
+void formmain::connectDesk()
+{
     centralWidget()->installEventFilter(this);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         connect(screen, &QScreen::geometryChanged, this, [this](const QRect &geometry) {
@@ -754,9 +786,9 @@ void formmain::connectDesk()
 void formmain::fitDesk()
 {
     QWidget *central = centralWidget();
-    const QPoint origin(std::max(0, (central->width() - m_desk->width()) / 2),
-                        std::max(0, (central->height() - m_desk->height()) / 2));
-    m_desk->move(origin);
+    const QPoint origin(std::max(0, (central->width() - desk()->width()) / 2),
+                        std::max(0, (central->height() - desk()->height()) / 2));
+    desk()->move(origin);
     if (Picture0->isVisible())
         Picture0->move(origin + FullScreenDesk::kLearningAreaPlace);
 }
@@ -767,7 +799,7 @@ void formmain::showLearningAreaOnDesk(bool shown)
         Picture0->hide();
         return;
     }
-    Picture0->move(m_desk->pos() + FullScreenDesk::kLearningAreaPlace);
+    Picture0->move(desk()->pos() + FullScreenDesk::kLearningAreaPlace);
     Picture0->show();
     Picture0->raise();
 }
@@ -795,7 +827,7 @@ void formmain::exitPictureClicked()
 {
     if (!m_state.exitAllowed)
         AskUnlock();
-    m_desk->startClosing(m_state.exitAllowed);
+    desk()->startClosing(m_state.exitAllowed);
 }
 
 void formmain::SetFullScreenDisplay()
@@ -835,7 +867,7 @@ void formmain::EnterFullScreen()
     showFullScreen();
     SetFullScreenDisplay();
     fitDesk();
-    m_desk->enter();
+    desk()->enter();
 }
 
 void formmain::LeaveFullScreen()
@@ -859,7 +891,8 @@ void formmain::LeaveFullScreen()
     CentreOnScreen(this);
     Picture0->move(LearningArea::kHome);
     Picture0->show();
-    m_desk->leave();
+    if (m_desk)
+        m_desk->leave();
 }
 
 bool formmain::eventFilter(QObject *watched, QEvent *event)

@@ -85,11 +85,12 @@ public:
     // The display at 800 × 600, or back to the mode of the login; the error box when refused.
     void SetFullScreenDisplay();
     bool RestoreDisplay(); // false when refused
-    FullScreenDesk *desk() const { return m_desk; }
+    FullScreenDesk *desk();
 
     QTimer Timer3; // timed events and the time announcement, every 1000 ms
     QTimer Timer6; // shutdown one second after "TOend"
-    QTimer Timer8; // program guard, every 500 ms while the lock is closed
+    QTimer Timer8; // program guard, every 500 ms while the lock is closed (startGuard)
+    bool guarding() const { return m_guarding; }
     QTimer Timer10; // attach the skin, once, 5000 ms after the load
 
 protected:
@@ -161,6 +162,8 @@ private:
     void ResetVolume();
     void Timer3Tick();
     void Timer8Tick();
+    void startGuard();
+    void stopGuard();
     void AttachSkin();
 
     RunState &m_state;
@@ -168,6 +171,7 @@ private:
     std::unique_ptr<ProgramData> m_data;
     std::unique_ptr<ParentalLock> m_lock;
     bool m_scanning = false;
+    bool m_guarding = false; // the lock is closed: the guard scans
 
     std::unique_ptr<ClockService> m_clock;
     std::unique_ptr<PickupSource> m_noPickup; // stands in when the services bring no capture

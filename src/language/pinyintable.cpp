@@ -175,7 +175,7 @@ bool PinyinTable::LoadReadingTable(const QString &programDir)
     m_whole.clear();
     m_sectionStarts.clear();
     m_sectionAnswers.clear();
-    m_wholeAnswers.clear();
+    m_wholeAnswers.reset();
     m_letterAnswers.clear();
     m_digitAnswers.clear();
 
@@ -193,10 +193,7 @@ bool PinyinTable::LoadReadingTable(const QString &programDir)
         m_whole += text;
     }
     m_sectionStarts.append(m_whole.size());
-    m_sectionAnswers.reserve(kSectionCount);
-    for (int i = 0; i < kSectionCount; ++i)
-        m_sectionAnswers.append(answersOf(section(i)));
-    m_wholeAnswers = answersOf(m_whole);
+    m_sectionAnswers.resize(kSectionCount);
     m_letterAnswers = answersOf(letters->first());
     m_digitAnswers = answersOf(digits->first());
     return true;
@@ -257,14 +254,29 @@ QString PinyinTable::DefaultReading(QStringView text) const
     } else if (code > 0xFF) {
         const int s = sectionOfCode(code);
         if (s >= 0 && s < m_sectionAnswers.size())
-            chosen = &m_sectionAnswers[s];
+            chosen = &sectionAnswers(s);
     }
     if (chosen) {
         const QString reading = lookUp(*chosen, cp);
         if (!reading.isEmpty())
             return reading;
     }
-    return lookUp(m_wholeAnswers, cp);
+    return lookUp(wholeAnswers(), cp);
+}
+
+const PinyinTable::Answers &PinyinTable::sectionAnswers(int s) const
+{
+    std::optional<Answers> &answers = m_sectionAnswers[s];
+    if (!answers)
+        answers = answersOf(section(s));
+    return *answers;
+}
+
+const PinyinTable::Answers &PinyinTable::wholeAnswers() const
+{
+    if (!m_wholeAnswers)
+        m_wholeAnswers = answersOf(m_whole);
+    return *m_wholeAnswers;
 }
 
 bool PinyinTable::IsSyllable(QStringView text, bool fromCharacter) const

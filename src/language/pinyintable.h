@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 // One entry of the pinyin table: a reading and the run of characters that have it.
 struct PinyinEntry
@@ -81,11 +82,15 @@ private:
     using Answers = QHash<char32_t, QString>;
     static Answers answersOf(QStringView table);
     static QString lookUp(const Answers &answers, char32_t character);
+    const Answers &sectionAnswers(int s) const;
+    const Answers &wholeAnswers() const;
 
     QString m_whole;
     QList<qsizetype> m_sectionStarts; // kSectionCount + 1 offsets into m_whole
-    QList<Answers> m_sectionAnswers;
-    Answers m_wholeAnswers;
+    // Built at the first question to each: a login asks about few characters, and building them
+    // all was most of the table's load.
+    mutable QList<std::optional<Answers>> m_sectionAnswers; // kSectionCount once loaded
+    mutable std::optional<Answers> m_wholeAnswers;
     Answers m_letterAnswers;
     Answers m_digitAnswers;
 

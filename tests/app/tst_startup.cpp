@@ -309,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(main->Timer10.isActive());
         QVERIFY(!m_state.starting);
         QVERIFY(!m_state.exitAllowed);
-        QVERIFY(main->Timer8.isActive());
+        QVERIFY(main->guarding());
         QCOMPARE(m_channel.sent,
                  (QList<QPair<QString, QString>> {{u"Miroka|formmain"_s, u"TOend"_s}}));
         QCOMPARE(m_channel.servedTopic, u"Miroka|formmain"_s);

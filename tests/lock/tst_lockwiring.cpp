@@ -73,7 +73,7 @@ class TestLockWiring : public QObject
         QCOMPARE(main.learningArea->MyBut_exit->text(), closed ? u"解 锁"_s : u"退 出"_s);
         QCOMPARE(main.frame()->tray()->M_lock->text(), closed ? u"解锁"_s : u"加锁"_s);
         QCOMPARE(main.frame()->menu()->M_yincang->text(), closed ? u"隐藏(&F2)"_s : u"隐藏"_s);
-        QCOMPARE(main.Timer8.isActive(), closed);
+        QCOMPARE(main.guarding(), closed);
     }
 
 private Q_SLOTS:
@@ -118,7 +118,7 @@ private Q_SLOTS:
             if (box.title == u"解锁成功！") { // the lock is open while the box shows
                 QVERIFY(m_state.exitAllowed);
                 QVERIFY(!m_keyboard.installed());
-                QVERIFY(main->Timer8.isActive());
+                QVERIFY(main->guarding());
             }
         };
         QTest::mouseClick(main->learningArea->MyBut_exit, Qt::LeftButton);
@@ -186,13 +186,23 @@ private Q_SLOTS:
     }
 
     // Real processes, confined to the test's shell: what ran at the lock keeps running, a new
-    // program is ended within half a second (one tick) and is announced once.
+    // program is ended within half a second (one tick) and is announced once; with the clock's
+    // second carrying every other scan as without it.
+    void guardEndsNewProgramsQuickly_data()
+    {
+        QTest::addColumn<bool>("clockRunning");
+        QTest::newRow("clock ticking") << true;
+        QTest::newRow("clock off") << false;
+    }
     void guardEndsNewProgramsQuickly()
     {
+        QFETCH(bool, clockRunning);
         ChildShell shell;
         const qint64 allowed = shell.start(u"sleep 30"_s);
         ProcProcessTable processes;
         auto main = start(&processes);
+        if (clockRunning)
+            main->Timer3.start();
         QVERIFY(ProgramList::contains(main->lock().guard.allowedList, u"SLEEP"));
 
         QElapsedTimer clock;
