@@ -1,9 +1,12 @@
 // The polyphonic lists: the parents' 多音字.txt (GBK, first line, "$"-separated) and the built-in
-// list (UTF-8, one entry a line), both given the input; the context readings of the input's own
-// characters then look every entry up.
+// list (UTF-8, one entry a line), both given the input, and the word reader's list, searched where
+// it lies when it starts with the generator's first line (inputs with an odd first byte get one)
+// and sorted in memory when not; the context readings of the input's own characters then look
+// every entry up.
 #include "fuzzfiles.h"
 #include "language/pinyintable.h"
 #include "language/polyphonicwords.h"
+#include "language/wordreader.h"
 #include "text/gbk.h"
 
 #include <QDir>
@@ -16,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString user = PolyphonicWords::userFilePath(program);
     put(user, data, size);
     put(PolyphonicWords::builtinFilePath(program), data, size);
+    QByteArray wordList(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (size > 0 && (data[0] & 1))
+        wordList.prepend("#words\t9\t300\n");
+    put(QDir(PinyinTable::tablesFolder(program)).filePath(WordReader::kWordsFile.toString()),
+        wordList);
     const QByteArray before = bytesOf(user);
 
     PinyinTable table;

@@ -22,8 +22,12 @@ UserTable UserTable::fromLines(const QStringList &lines)
         } else {
             entry.name = line.first(dash);
             // Only the second piece is the password: a VB Split keeps nothing after a second "-".
+            // Spaces it ends with would end the line once the list is rewritten, where reading
+            // trims them: they go now, so that the list reads back as it is written.
             const qsizetype next = line.indexOf(u'-', dash + 1);
             entry.password = line.mid(dash + 1, next < 0 ? -1 : next - dash - 1);
+            while (next >= 0 && entry.password.endsWith(u' '))
+                entry.password.chop(1);
         }
         if (entry.name.isEmpty())
             break;

@@ -112,6 +112,8 @@ qsizetype utf16Length(QByteArrayView utf8)
 
 const char *lineEnd(const char *from, const char *end)
 {
+    if (from == end) // also no list at all, where both are null
+        return end;
     const void *eol = std::memchr(from, '\n', size_t(end - from));
     return eol ? static_cast<const char *>(eol) : end;
 }

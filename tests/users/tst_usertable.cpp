@@ -65,6 +65,9 @@ private Q_SLOTS:
                                  << QStringList {QString()};
         QTest::newRow("dash in name")
             << QStringList {u"a-b-"_s} << QStringList {u"a"_s} << QStringList {u"b"_s};
+        // Spaces before a second dash would end the line once rewritten, where reading trims them.
+        QTest::newRow("spaces before a second dash")
+            << QStringList {u"Tom-  x  --"_s} << QStringList {u"Tom"_s} << QStringList {u"  x"_s};
         QTest::newRow("stray carriage returns")
             << QStringList {u"To\rm-\r-x"_s} << QStringList {u"Tom"_s} << QStringList {QString()};
         QTest::newRow("empty line ends the list")

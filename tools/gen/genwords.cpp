@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QSet>
 #include <cmath>
 
@@ -145,13 +146,14 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     const QDir tables(PinyinTable::tablesFolder(programDir));
-    QFile file(tables.filePath(WordReader::kWordsFile.toString()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(WordReader::OrderedList(lines)) < 0) {
+    // A new file in place of the old, never the old one rewritten: a running program reads the
+    // list where it lies, and a list cut short under it would end that program.
+    QSaveFile file(tables.filePath(WordReader::kWordsFile.toString()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(WordReader::OrderedList(lines)) < 0
+        || !file.commit()) {
         err << "words: cannot write " << file.fileName() << '\n';
         return 1;
     }
-    file.close();
 
     const QString rulesSource
         = QDir(QStringLiteral(MIROKA_SOURCE_DIR)).filePath(u"tools/polyphone/contextrules.txt"_s);
