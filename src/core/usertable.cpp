@@ -13,8 +13,10 @@ UserTable UserTable::fromLines(const QStringList &lines)
         if (table.isFull())
             break;
         // A carriage return inside a line belongs to no name or password; kept, a rewrite would
-        // end the line there.
-        line.remove(u'\r');
+        // end the line there. Spaces it stood between come to the line's ends, where a rewritten
+        // list would lose them when read: they go now.
+        if (line.contains(u'\r'))
+            line = TextFile::trimSpaces(line.remove(u'\r'));
         const qsizetype dash = line.indexOf(u'-');
         UserEntry entry;
         if (dash < 0) {

@@ -126,6 +126,33 @@ private Q_SLOTS:
         QCOMPARE(UserTable::load(m_program).count(), count);
     }
 
+    // What the table writes reads back to the same file, whatever the file it came from held
+    // (cases the fuzzer found).
+    void writtenListReadsBackToItself_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("spaces before a second dash")
+            << QByteArray("\xA1\xC3-  x  --\r\n  \xBF\xD5\xB8\xF1  -  x  \r\n");
+        QTest::newRow("nul bytes, carriage returns, invalid pairs")
+            << QByteArray::fromHex(
+                   "d0a1c3f72dc00db8f1f62d20202d200028200a0d20fbfbfbfbfbfbf1f62d2020"
+                   "2d2020280020fb0a0dfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfb"
+                   "fbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfbfb");
+    }
+    void writtenListReadsBackToItself()
+    {
+        QFETCH(QByteArray, bytes);
+        put(iniPath(), bytes);
+        QVERIFY(UserTable::load(m_program).save(m_program));
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray first = file.readAll();
+        file.close();
+        QVERIFY(UserTable::load(m_program).save(m_program));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().toHex(' '), first.toHex(' '));
+    }
+
     void loadOfAFolderInPlaceOfTheFileIsEmpty()
     {
         QDir().mkpath(iniPath());
