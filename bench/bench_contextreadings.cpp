@@ -20,14 +20,21 @@ const PolyphonicWords *lists()
     return loaded ? &words : nullptr;
 }
 
+// The lists, or the benchmark skipped with the reason.
+const PolyphonicWords *listsFor(benchmark::State &state)
+{
+    const PolyphonicWords *words = lists();
+    if (!words)
+        state.SkipWithError("no word list in the program folder");
+    return words;
+}
+
 // One iteration reads the whole text; "per_char" is the time per character.
 void BM_ContextReadings(benchmark::State &state)
 {
-    const PolyphonicWords *words = lists();
-    if (!words) {
-        state.SkipWithError("no word list in the program folder");
+    const PolyphonicWords *words = listsFor(state);
+    if (!words)
         return;
-    }
     const QString text
         = u"床前明月光，疑是地上霜。举头望明月，低头思故乡。小朋友们在银行门口排成一行，"
           u"长江很长，我长大了要当院长。妈妈说慢慢地走，数一数有几只小兔子。"_s.repeated(20);
@@ -56,11 +63,9 @@ const QString &longLine()
 
 void BM_LineReadOnce(benchmark::State &state)
 {
-    const PolyphonicWords *words = lists();
-    if (!words) {
-        state.SkipWithError("no word list in the program folder");
+    const PolyphonicWords *words = listsFor(state);
+    if (!words)
         return;
-    }
     const QList<QStringView> chars = lineOf(longLine(), state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(words->ContextReadings(chars));
@@ -71,11 +76,9 @@ BENCHMARK(BM_LineReadOnce)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kM
 // readings of the whole line): quadratic, as the companion was before it read a line once.
 void BM_LineReadPerPosition(benchmark::State &state)
 {
-    const PolyphonicWords *words = lists();
-    if (!words) {
-        state.SkipWithError("no word list in the program folder");
+    const PolyphonicWords *words = listsFor(state);
+    if (!words)
         return;
-    }
     const QList<QStringView> chars = lineOf(longLine(), state.range(0));
     for (auto _ : state)
         for (qsizetype p = 0; p < chars.size(); ++p)

@@ -786,9 +786,10 @@ void formmain::connectDesk()
 void formmain::fitDesk()
 {
     QWidget *central = centralWidget();
-    const QPoint origin(std::max(0, (central->width() - desk()->width()) / 2),
-                        std::max(0, (central->height() - desk()->height()) / 2));
-    desk()->move(origin);
+    FullScreenDesk *board = desk();
+    const QPoint origin(std::max(0, (central->width() - board->width()) / 2),
+                        std::max(0, (central->height() - board->height()) / 2));
+    board->move(origin);
     if (Picture0->isVisible())
         Picture0->move(origin + FullScreenDesk::kLearningAreaPlace);
 }

@@ -181,11 +181,12 @@ bool WordReader::load(const QString &programDir, const PinyinTable &table)
     const qint64 size = file->open(QIODevice::ReadOnly) ? file->size() : 0;
     const uchar *mapped = size > 0 && size <= kMaxFileBytes ? file->map(0, size) : nullptr;
     const QByteArrayView list(reinterpret_cast<const char *>(mapped), mapped ? size : 0);
-    m_sorted.clear();
-    if (useList(list))
+    if (useList(list)) {
         m_file = std::move(file);
-    else // not in order, or no list: sorted here from a copy
-        setWords(QString::fromUtf8(list).split(u'\n'));
+        m_sorted.clear();
+    } else { // not in order, or no list: sorted here from a copy
+        sortWords(list.toByteArray().split('\n'));
+    }
     loadRules(dir.filePath(kRulesFile.toString()), table);
     return !isEmpty();
 }
@@ -203,7 +204,12 @@ void WordReader::setWords(const QStringList &lines)
     bytes.reserve(lines.size());
     for (const QString &line : lines)
         bytes.append(line.toUtf8());
-    m_sorted = OrderedList(bytes);
+    sortWords(bytes);
+}
+
+void WordReader::sortWords(const QList<QByteArray> &lines)
+{
+    m_sorted = OrderedList(lines);
     m_file.reset();
     useList(m_sorted);
 }

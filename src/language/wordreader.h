@@ -66,6 +66,7 @@ private:
         bool longer = false; // some longer word begins with the characters
     };
     bool useList(QByteArrayView list);
+    void sortWords(const QList<QByteArray> &lines);
     Match find(const QList<QStringView> &chars, int from, int to) const;
     QString rule(QStringView kind, QStringView ch, const QString &context) const;
 
