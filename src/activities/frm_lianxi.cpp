@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -280,6 +281,8 @@ void frm_lianxi::buildControls()
 bool frm_lianxi::ShowCurrentCharacter()
 {
     const QString character = m_list.current();
+    // A score belongs to the character it was given for.
+    setScoreText(QString());
     Label7->setText(character);
     py_xs->setText(m_deps.pinyin && !character.isEmpty() ? m_deps.pinyin->DefaultReading(character)
                                                          : QString());
@@ -477,9 +480,11 @@ void frm_lianxi::Command3Click()
 {
     if (!m_deps.prompter)
         return;
-    const auto chosen = m_deps.prompter->chooseColour(m_penColour.rgb() & 0xFFFFFF);
-    if (chosen)
-        m_penColour = QColor::fromRgb(QRgb(*chosen));
+    m_deps.prompter->chooseColour(m_penColour.rgb() & 0xFFFFFF, this,
+                                  [this](std::optional<quint32> chosen) {
+                                      if (chosen)
+                                          m_penColour = QColor::fromRgb(QRgb(*chosen));
+                                  });
 }
 
 void frm_lianxi::Command4Click()
@@ -562,6 +567,8 @@ void frm_lianxi::ziInChanged(const QString &typed)
 void frm_lianxi::strokeCountChosen(int index)
 {
     const int strokes = index < 0 ? 1 : index + 1;
+    // The typed character was the previous list's choice.
+    zi_in->clear();
     Com_bihua->setEnabled(false);
     quietly([&] {
         if (!m_deps.dictionary)
@@ -570,7 +577,7 @@ void frm_lianxi::strokeCountChosen(int index)
         if (found == PracticeList::StrokeResult::NoDatabase)
             return;
         if (found == PracticeList::StrokeResult::NoneFound && m_deps.prompter)
-            m_deps.prompter->message(text(kNoneFound));
+            m_deps.prompter->message(text(kNoneFound), QString(), Prompter::Icon::None, this);
         Command4->setEnabled(true);
         Command5->setEnabled(true);
         Command6->show();
@@ -585,11 +592,26 @@ void frm_lianxi::strokeCheckToggled(bool on)
     if (on == m_strokeCheckOn)
         return;
     // Only a parent switches the check on; switching it off is anyone's.
-    if (on && m_hooks.verifyParent && !m_hooks.verifyParent()) {
-        const QSignalBlocker blocker(Check_bishun);
-        Check_bishun->setChecked(false);
+    if (on && m_hooks.verifyParent) {
+        // The prompt belongs to the main window: this window may have closed meanwhile.
+        m_hooks.verifyParent([self = QPointer<frm_lianxi>(this)](bool verified) {
+            if (!self)
+                return;
+            frm_lianxi *const window = self;
+            if (verified) {
+                window->setStrokeCheck(true);
+                return;
+            }
+            const QSignalBlocker blocker(window->Check_bishun);
+            window->Check_bishun->setChecked(window->m_strokeCheckOn);
+        });
         return;
     }
+    setStrokeCheck(on);
+}
+
+void frm_lianxi::setStrokeCheck(bool on)
+{
     m_strokeCheckOn = on;
     if (m_strokeCheckSwitch)
         *m_strokeCheckSwitch = on;
@@ -617,6 +639,7 @@ void frm_lianxi::enterFullScreen()
         m_hooks.switchDisplayTo800x600();
     Image3->show();
     Image2->hide();
+    CentreOnScreenAfterModeSwitch(this);
 }
 
 void frm_lianxi::leaveFullScreen()
@@ -625,7 +648,7 @@ void frm_lianxi::leaveFullScreen()
         m_hooks.restoreDisplayMode();
     Image2->show();
     Image3->hide();
-    CentreOnScreen(this);
+    CentreOnScreenAfterModeSwitch(this);
 }
 
 void frm_lianxi::goBack()

@@ -67,7 +67,8 @@ public:
         std::function<void()> switchDisplayTo800x600;
         std::function<void()> restoreDisplayMode;
         // Asks for the parent's code; true when the parent has shown it.
-        std::function<bool()> verifyParent;
+        // Asks for the parent code (unless given in this run); answer says whether it is.
+        std::function<void(std::function<void(bool)> answer)> verifyParent;
     };
 
     static constexpr QSize kSize {803, 600};
@@ -121,6 +122,7 @@ public:
     void ziInChanged(const QString &text);
     void strokeCountChosen(int index);
     void strokeCheckToggled(bool on);
+    void setStrokeCheck(bool on);
 
     const PracticeList &practiceList() const { return m_list; }
     const WritingBox &box() const { return m_box; }

@@ -164,18 +164,34 @@ frm_ShiTi1::frm_ShiTi1(RunState &state, const PinyinTable &table, SoundStore &st
 
 void frm_ShiTi1::SetNextQuestion()
 {
+    ++m_question; // a syllable of an earlier question shows no choices
     if (!m_round.SetNextQuestion()) {
-        m_prompter.message(kAllDone.toString());
-        for (int i = 0; i < 4; ++i) {
-            zi_xs[i]->setText(kDone.toString());
-            py_xs[i]->setText(kDone.toString());
-        }
+        m_choicesPending = false;
+        m_prompter.message(kAllDone.toString(), QString(), Prompter::Icon::None, this, [this] {
+            for (int i = 0; i < 4; ++i) {
+                zi_xs[i]->setText(kDone.toString());
+                py_xs[i]->setText(kDone.toString());
+            }
+        });
         return;
     }
     const QuizRound::Question &q = m_round.question();
     py_xs[0]->setText(q.reading);
     zi_xs[0]->setText(q.character);
-    playReading(q.reading);
+    // The choices come once the syllable's gap has passed; until then no answer counts.
+    m_choicesPending = true;
+    const int question = m_question;
+    m_store.SpeakSyllable(q.reading, m_state.femaleVoice, m_state.settings.syllableGap, this,
+                          [this, question] {
+                              if (question == m_question)
+                                  showChoices();
+                          });
+}
+
+void frm_ShiTi1::showChoices()
+{
+    m_choicesPending = false;
+    const QuizRound::Question &q = m_round.question();
     const bool pinyin = m_round.mode() == QuizRound::Mode::Pinyin;
     for (int i = 1; i <= 3; ++i) {
         (pinyin ? py_xs : zi_xs)[i]->setText(q.choices[i - 1]);
@@ -186,11 +202,13 @@ void frm_ShiTi1::SetNextQuestion()
 
 void frm_ShiTi1::playReading(const QString &reading)
 {
-    m_store.SpeakSyllable(reading, m_state.femaleVoice, m_state.settings.syllableGap);
+    m_store.PlayReading(reading, m_state.femaleVoice);
 }
 
 void frm_ShiTi1::answerClicked(QLabel *label)
 {
+    if (m_choicesPending)
+        return;
     switch (m_round.answer(label->text())) {
     case QuizRound::Outcome::Ignored:
         return;
@@ -251,7 +269,8 @@ bool frm_ShiTi1::mayDrag() const
 
 bool frm_ShiTi1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove) {
+    // Once per entering: a prompt said on every movement repeats while the hand rests there.
+    if (event->type() == QEvent::Enter) {
         if (watched == Image4)
             m_speaker.SpeakText(kBackToMain);
         else if (watched == Image2)
@@ -273,13 +292,14 @@ bool frm_ShiTi1::eventFilter(QObject *watched, QEvent *event)
         Q_EMIT fullScreenDisplayRequested();
         Image3->show();
         Image2->hide();
+        CentreOnScreenAfterModeSwitch(this);
         return true;
     }
     if (watched == Image3) {
         Q_EMIT displayRestoreRequested();
         Image2->show();
         Image3->hide();
-        CentreOnScreen(this);
+        CentreOnScreenAfterModeSwitch(this);
         return true;
     }
     if (watched == zi_xs[0] || watched == py_xs[0]) {

@@ -41,6 +41,8 @@ public:
                Prompter &prompter, Random &random, QWidget *parent = nullptr);
 
     const QuizRound &round() const { return m_round; }
+    // The question's syllable still plays: its choices show once it has.
+    bool choicesPending() const { return m_choicesPending; }
 
     // The controls, by their names.
     QLabel *Label1;
@@ -69,6 +71,7 @@ protected:
 
 private:
     void SetNextQuestion();
+    void showChoices();
     void answerClicked(QLabel *label);
     void questionClicked();
     void choosePinyinPractice();
@@ -84,4 +87,6 @@ private:
     QuizRound m_round;
     QPoint m_dragOffset;
     bool m_dragging = false;
+    int m_question = 0; // counts the questions set
+    bool m_choicesPending = false; // the question's syllable plays; its choices come after it
 };

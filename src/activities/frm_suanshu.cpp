@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -341,11 +340,14 @@ QWidget *frm_suanshu::buildPracticePage()
             return;
         m_practiceKind = PracticeSet::Kind(id);
         Num10_20[1]->setText(PracticeSet::secondRangeCaption(m_practiceKind));
+        Lab_jifen->clear(); // the score was the old set's
         MakePracticeSet();
     });
     connect(ranges, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on)
-            MakePracticeSet();
+        if (!on)
+            return;
+        Lab_jifen->clear();
+        MakePracticeSet();
     });
     Command1 = button(u"Command1"_s, kNext, QRect(35, 216, 100, 34), Frame2);
     connect(Command1, &QPushButton::clicked, this, [this] {
@@ -527,22 +529,16 @@ void frm_suanshu::BuildMultiplicationTable()
         put(MSHFlexGrid2, c);
 }
 
-void frm_suanshu::speakCell(const QString &text)
+void frm_suanshu::speakCell(const QString &text, std::function<void()> then)
 {
     // The cell before is cut off: the table moves on as the child clicks or the reading goes.
     m_state.speechBusy = false;
-    m_speaker.SpeakText(text);
-}
-
-void frm_suanshu::pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    m_speaker.SpeakText(text, this, std::move(then));
 }
 
 void frm_suanshu::ReadTableAloud()
 {
+    ++m_readRun;
     if (Command7->text() != kPlay) {
         Command7->setText(kPlay.toString());
         m_stop = true;
@@ -551,15 +547,19 @@ void frm_suanshu::ReadTableAloud()
     }
     Command7->setText(kStop.toString());
     m_stop = false;
-    const RhymeTable::Kind kind = m_rhymeKind;
-    const QList<RhymeTable::Step> steps = RhymeTable::ReadingOrder(kind, Check1->isChecked());
-    const QPointer<frm_suanshu> self(this);
-    const int generation = m_tableGeneration;
-    for (const RhymeTable::Step &step : steps) {
-        // Events run while a cell is spoken: "停止播放", a rebuilt table or the closing window
-        // end the reading here.
-        if (!self || m_stop)
-            return;
+    m_readKind = m_rhymeKind;
+    m_readSteps = RhymeTable::ReadingOrder(m_readKind, Check1->isChecked());
+    m_readNext = 0;
+    m_readGeneration = m_tableGeneration;
+    readNextCell(m_readRun);
+}
+
+// One cell of the reading: lit, spoken, a pause, its colours back, then the next cell.
+// "停止播放", a rebuilt table or the closing window end the reading between two cells.
+void frm_suanshu::readNextCell(int run)
+{
+    while (run == m_readRun && !m_stop && m_readNext < m_readSteps.size()) {
+        const RhymeTable::Step step = m_readSteps.at(m_readNext++);
         QTableWidget *grid = step.fromUpper ? MSHFlexGrid1 : MSHFlexGrid2;
         QTableWidget *other = step.fromUpper ? MSHFlexGrid2 : MSHFlexGrid1;
         QTableWidgetItem *read = cell(grid, step.row, step.column);
@@ -569,33 +569,25 @@ void frm_suanshu::ReadTableAloud()
             = step.otherRow >= 0 ? cell(other, step.otherRow, step.otherColumn) : nullptr;
         const QBrush readWas = read->background();
         const QBrush pairWas = pair ? pair->background() : QBrush();
-        if (kind == RhymeTable::Kind::Multiplication) {
-            read->setBackground(kReadUpper);
+        const bool multiplication = m_readKind == RhymeTable::Kind::Multiplication;
+        read->setBackground(kReadUpper);
+        if (pair)
             pair->setBackground(kReadOther);
-        } else {
-            read->setBackground(kReadUpper);
+        auto restore = [=, this] {
+            // A table rebuilt meanwhile has new cells with their own colours.
+            if (m_tableGeneration != m_readGeneration)
+                return;
+            read->setBackground(multiplication ? normalCellColour() : readWas);
             if (pair)
-                pair->setBackground(kReadOther);
-        }
-        speakCell(step.spoken);
-        if (!self)
-            return;
-        pause(kCellPauseMs);
-        if (!self)
-            return;
-        // A table rebuilt meanwhile has new cells with their own colours.
-        if (m_tableGeneration != generation)
-            return;
-        if (kind == RhymeTable::Kind::Multiplication) {
-            read->setBackground(normalCellColour());
-            pair->setBackground(normalCellColour());
-        } else {
-            read->setBackground(readWas);
-            if (pair)
-                pair->setBackground(pairWas);
-        }
+                pair->setBackground(multiplication ? normalCellColour() : pairWas);
+            readNextCell(run);
+        };
+        speakCell(step.spoken, [this, restore] {
+            QTimer::singleShot(kCellPauseMs, this, restore);
+        });
+        return;
     }
-    if (self && !m_stop) {
+    if (run == m_readRun && !m_stop) {
         Command7->setText(kPlay.toString());
         m_stop = true;
     }
@@ -605,13 +597,17 @@ void frm_suanshu::gridCellClicked(QTableWidget *grid, int row, int column)
 {
     QTableWidgetItem *item = cell(grid, row, column);
     const QBrush was = item->background();
-    item->setBackground(kClicked);
-    const QPointer<frm_suanshu> self(this);
     const int generation = m_tableGeneration;
-    if (!item->text().isEmpty())
-        speakCell(RhymeTable::SpokenText(item->text()));
-    if (self && m_tableGeneration == generation)
-        item->setBackground(was);
+    auto restore = [this, item, was, generation] {
+        if (m_tableGeneration == generation)
+            item->setBackground(was);
+    };
+    item->setBackground(kClicked);
+    if (item->text().isEmpty()) {
+        restore();
+        return;
+    }
+    speakCell(RhymeTable::SpokenText(item->text()), restore);
 }
 
 // -- "练习" ---------------------------------------------------------------------------------
@@ -735,7 +731,7 @@ void frm_suanshu::multiplicationAnswerChanged(int i)
 
 bool frm_suanshu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Command2 && event->type() == QEvent::MouseMove)
+    if (watched == Command2 && event->type() == QEvent::Enter) // once per entering
         m_speaker.SpeakText(kBackToMain);
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < PracticeSet::kQuestions; ++i)

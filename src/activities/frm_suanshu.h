@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QList>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -128,8 +129,8 @@ private:
     void clearGrids();
     void ReadTableAloud();
     void gridCellClicked(QTableWidget *grid, int row, int column);
-    void speakCell(const QString &text);
-    void pause(int ms);
+    void speakCell(const QString &text, std::function<void()> then = {});
+    void readNextCell(int run);
 
     void MakePracticeSet();
     void practiceAnswerChanged(int i);
@@ -147,6 +148,12 @@ private:
     RhymeTable::Kind m_rhymeKind = RhymeTable::Kind::Addition;
     bool m_stop = true;
     int m_tableGeneration = 0; // counts the rebuilds, which replace every cell
+    // The reading of the table aloud, a cell at a time.
+    int m_readRun = 0; // counts the starts and stops: an old reading never goes on
+    RhymeTable::Kind m_readKind {};
+    QList<RhymeTable::Step> m_readSteps;
+    qsizetype m_readNext = 0;
+    int m_readGeneration = 0;
 
     PracticeSet::Kind m_practiceKind = PracticeSet::Kind::Addition;
     QList<PracticeSet::Question> m_practice;

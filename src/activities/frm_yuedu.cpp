@@ -5,11 +5,14 @@
 #include "speech/soundstore.h"
 #include "widgets/windowhelpers.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +83,20 @@ constexpr int kPanelLeft = 600;
 constexpr int kPanelWidth = 180;
 constexpr int kPanelHeight = 300;
 constexpr int kPanelOutTop = -Frm_yuedu::kPanelStepPx; // 8 pixels above the window's edge
+
+// A long reading ("chuáng", bold "shuāng") in the chosen size is wider than its cell: that one
+// reading gets a smaller font, whole and apart from its neighbours, rather than losing letters.
+constexpr int kPinyinRoom = kCellWidth - 4;
+constexpr qreal kSmallestPinyinPoints = 6;
+
+void fitToCell(QFont &font, const QString &reading)
+{
+    if (reading.isEmpty())
+        return;
+    while (font.pointSizeF() > kSmallestPinyinPoints
+           && QFontMetricsF(font).horizontalAdvance(reading) > kPinyinRoom)
+        font.setPointSizeF(std::max(kSmallestPinyinPoints, font.pointSizeF() - 0.5));
+}
 
 // A colour as the settings file stores it: red + 256 × green + 65536 × blue.
 QColor settingColour(qint32 value)
@@ -529,11 +546,11 @@ void Frm_yuedu::showCell(int k)
         m_characterStyle[k] = characterStyle;
         zi_xs[k]->setStyleSheet(characterStyle);
     }
-    if (py_xs[k]->font().bold() != current || py_xs[k]->font().family() != m_pinyinFont.family()) {
-        QFont f = m_pinyinFont;
-        f.setBold(current);
-        py_xs[k]->setFont(f);
-    }
+    QFont pinyinFont = m_pinyinFont;
+    pinyinFont.setBold(current);
+    fitToCell(pinyinFont, cell.reading);
+    if (py_xs[k]->font() != pinyinFont)
+        py_xs[k]->setFont(pinyinFont);
     if (zi_xs[k]->font().bold() != current || zi_xs[k]->font().family() != m_characterFont.family()
         || zi_xs[k]->font().pointSize() != m_characterFont.pointSize()) {
         QFont f = m_characterFont;
@@ -702,8 +719,8 @@ void Frm_yuedu::cycleCharacterFont()
 
 void Frm_yuedu::fontFailed()
 {
-    m_prompter.message(kNoFont);
-    Q_EMIT openSettingsRequested(kSettingsFontTab);
+    m_prompter.message(kNoFont, QString(), Prompter::Icon::None, this,
+                       [this] { Q_EMIT openSettingsRequested(kSettingsFontTab); });
 }
 
 void Frm_yuedu::slidePanelOut()
@@ -814,6 +831,7 @@ bool Frm_yuedu::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT fullScreenDisplayRequested();
             Image5->show();
             Image4->hide();
+            CentreOnScreenAfterModeSwitch(this);
         }
         return click;
     }
@@ -824,7 +842,7 @@ bool Frm_yuedu::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT displayRestoreRequested();
             Image4->show();
             Image5->hide();
-            CentreOnScreen(this);
+            CentreOnScreenAfterModeSwitch(this);
         }
         return click;
     }

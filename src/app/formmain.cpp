@@ -125,7 +125,7 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     connect(m_frame, &MainFrame::lessonsSaved, learningArea, &LearningArea::RebuildLessonList);
     connect(m_frame, &MainFrame::speakRequested, this,
             [this](const QString &text) { m_data->speaker.SpeakText(text); });
-    connect(m_frame, &MainFrame::verifyParentRequested, this, &formmain::VerifyParent);
+    m_frame->askParentCode = [this](std::function<void()> done) { VerifyParent(std::move(done)); };
     connect(m_frame, &MainFrame::lockRequested, this, &formmain::M_lock_Click);
     connect(m_frame, &MainFrame::pickupIntervalChanged, m_pickup, &MousePickup::SetPickupInterval);
     connect(m_frame, &MainFrame::enterFullScreenRequested, this, &formmain::EnterFullScreen);
@@ -157,16 +157,22 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
         m_clock->setNotifier(m_services.notifier);
         m_clock->hooks.StopAutoPlay = [this] { learningArea->StopAutoPlay(); };
         m_clock->hooks.SpeakText = [this](const QString &text) { m_data->speaker.SpeakText(text); };
-        m_clock->hooks.ShowReminder = [this](const QString &text, const QString &caption) {
-            QSize screen(m_state.displayMode.width, m_state.displayMode.height);
-            if (screen.isEmpty() && QGuiApplication::primaryScreen())
-                screen = QGuiApplication::primaryScreen()->size();
-            D_bao_shi reminder(text, caption, D_bao_shi::startPosition(m_state.fullScreen, screen),
-                               m_services.sound, this);
-            reminder.exec();
+        m_clock->hooks.ShowReminder = [this](const QString &text, const QString &caption,
+                                             std::function<void()> closed) {
+            QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+            const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+            auto *reminder = new D_bao_shi(text, caption,
+                                           D_bao_shi::startPosition(m_state.fullScreen, available),
+                                           m_services.sound, this);
+            reminder->setAttribute(Qt::WA_DeleteOnClose);
+            reminder->setWindowModality(Qt::ApplicationModal);
+            connect(reminder, &QObject::destroyed, m_clock.get(), std::move(closed));
+            reminder->show();
+            return true;
         };
-        m_clock->hooks.OpenPage = [this](const QString &address, const QString &caption) {
-            m_frame->OpenTimedPage(address, caption);
+        m_clock->hooks.OpenPage = [this](const QString &address, const QString &caption,
+                                         std::function<void()> closed) {
+            return m_frame->OpenTimedPage(address, caption, std::move(closed));
         };
         connect(m_frame->tray()->M_QXGJ, &QAction::triggered, this,
                 [this] { m_clock->CancelShutdown(); });
@@ -180,15 +186,13 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     connect(&Timer3, &QTimer::timeout, this, [this] { guarded([this] { Timer3Tick(); }); });
     Timer6.setSingleShot(true);
     connect(&Timer6, &QTimer::timeout, this, [this] { close(); });
-    // The guard scans every half second while the lock is closed; see Timer3Tick for its rhythm.
+    // The guard scans every half second while the lock is closed, on its own timer: nothing the
+    // clock does (a switch that stops it, an event's window) holds the guard up.
     Timer8.setInterval(500);
-    Timer8.setSingleShot(true);
     Timer8.setTimerType(Qt::PreciseTimer);
-    connect(&Timer8, &QTimer::timeout, this, [this] {
-        guarded([this] { Timer8Tick(); });
-        if (m_guarding && !Timer3.isActive())
-            Timer8.start();
-    });
+    connect(&Timer8, &QTimer::timeout, this, [this] { guarded([this] { Timer8Tick(); }); });
+    m_recordsWait.setInterval(50);
+    connect(&m_recordsWait, &QTimer::timeout, this, &formmain::recordsWaitTick);
     Timer10.setSingleShot(true);
     Timer10.setInterval(5000);
     connect(&Timer10, &QTimer::timeout, this, [this] { guarded([this] { AttachSkin(); }); });
@@ -200,9 +204,20 @@ formmain::~formmain()
     delete m_pickup;
 }
 
+namespace {
+
+using Step = bool (formmain::*)();
+
+} // namespace
+
 void formmain::load()
 {
-    using Step = bool (formmain::*)();
+    m_nextStep = 0;
+    runLoad();
+}
+
+void formmain::runLoad()
+{
     static constexpr Step kSteps[] = {
         &formmain::placeWindow,
         &formmain::loadPointerAndIcon,
@@ -214,6 +229,7 @@ void formmain::load()
         &formmain::serveInstanceChannel,
         &formmain::startPickup,
         &formmain::loadEventsAndSettings,
+        &formmain::waitForRecords,
         &formmain::loadLanguageAndRecords,
         &formmain::chooseCharacterFont,
         &formmain::createAnimation,
@@ -229,13 +245,19 @@ void formmain::load()
         &formmain::startSkinTimer,
         &formmain::applyLockAtStart,
     };
-    for (Step step : kSteps) {
+    while (m_nextStep < int(std::size(kSteps))) {
+        const Step step = kSteps[m_nextStep++];
         bool goOn = true;
         guarded([&] { goOn = (this->*step)(); });
-        if (!goOn)
+        if (!goOn) {
+            Q_EMIT loadEnded();
             return;
+        }
+        if (m_recordsWait.isActive())
+            return; // goes on from the next step when the records are free
     }
     m_loaded = true;
+    Q_EMIT loadEnded();
 }
 
 // 1. Off the task list (the tray icon is the program's only entry), above the others, centred.
@@ -323,6 +345,27 @@ bool formmain::loadEventsAndSettings()
     return true;
 }
 
+// An older instance on this folder saves its records when it ends (a second start tells it to):
+// they are read only once it has, or after five seconds. The window goes on meanwhile.
+bool formmain::waitForRecords()
+{
+    const auto take = m_recordsLock.tryAcquire(m_state.userFolder);
+    if (take != RecordsLock::Take::Busy)
+        return true;
+    m_recordsWaited.start();
+    m_recordsWait.start();
+    return true;
+}
+
+void formmain::recordsWaitTick()
+{
+    const bool free = m_recordsLock.tryAcquire(m_state.userFolder) != RecordsLock::Take::Busy;
+    if (!free && !m_recordsWaited.hasExpired(kRecordsWaitMs))
+        return;
+    m_recordsWait.stop();
+    runLoad();
+}
+
 // 11. Each loader on its own: one that fails leaves the others loaded.
 bool formmain::loadLanguageAndRecords()
 {
@@ -384,7 +427,7 @@ bool formmain::endStarting()
 bool formmain::startClockTimer()
 {
     if (!m_state.settings.timeFunctionsOff)
-        Timer3.start();
+        startClock();
     return true;
 }
 
@@ -473,11 +516,16 @@ void formmain::closeEvent(QCloseEvent *event)
         return;
     }
     if (!m_state.exitAllowed) {
-        guarded([this] { AskUnlock(); });
-        if (!m_state.exitAllowed) {
-            event->ignore();
-            return;
-        }
+        // The unlock answers later: a right code closes the window again, by this same path.
+        event->ignore();
+        guarded([this] {
+            AskUnlock([this] {
+                // After this close event: a close inside it would be refused as a nested one.
+                if (m_state.exitAllowed)
+                    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+            });
+        });
+        return;
     }
     Shutdown();
     event->accept();
@@ -498,9 +546,13 @@ void formmain::Shutdown()
     bool saved = false;
     guarded([&] { saved = SaveRecords(); });
     m_recordsLock.release();
-    if (!saved && m_services.prompter)
-        m_services.prompter->message(m_state.saveErrorMessage);
-    CloseAllWindows();
+    if (saved || !m_services.prompter) {
+        CloseAllWindows();
+        return;
+    }
+    // The box has no window to belong to once the others close: the program ends when it does.
+    m_services.prompter->message(m_state.saveErrorMessage, QString(), Prompter::Icon::None,
+                                 nullptr, [this] { CloseAllWindows(); });
 }
 
 void formmain::CloseAllWindows()
@@ -555,18 +607,38 @@ void formmain::UnlockWithoutCode()
     setLockCaptions(false);
 }
 
-void formmain::AskUnlock()
+void formmain::AskUnlock(std::function<void()> then)
 {
-    if (!m_services.prompter)
+    if (!m_services.prompter) {
+        if (then)
+            then();
         return;
-    const auto outcome = LockPrompts::AskUnlockCode(m_lock->code, *m_services.prompter, [this] {
-        m_state.exitAllowed = true;
-        m_lock->removeFilter();
-    });
-    if (outcome != LockPrompts::Unlock::Opened)
+    }
+    // One prompt at a time: a second request while it is open is answered with the first.
+    if (m_unlockAsked) {
+        if (then)
+            m_afterUnlock.append(std::move(then));
         return;
-    stopGuard();
-    setLockCaptions(false);
+    }
+    m_unlockAsked = true;
+    if (then)
+        m_afterUnlock.append(std::move(then));
+    LockPrompts::AskUnlockCode(
+        m_lock->code, *m_services.prompter, this,
+        [this] {
+            m_state.exitAllowed = true;
+            m_lock->removeFilter();
+        },
+        [this](LockPrompts::Unlock outcome) {
+            m_unlockAsked = false;
+            if (outcome == LockPrompts::Unlock::Opened) {
+                stopGuard();
+                setLockCaptions(false);
+            }
+            const auto waiting = std::exchange(m_afterUnlock, {});
+            for (const auto &next : waiting)
+                next();
+        });
 }
 
 void formmain::M_lock_Click()
@@ -579,10 +651,20 @@ void formmain::M_lock_Click()
     AskUnlock();
 }
 
-void formmain::VerifyParent()
+void formmain::VerifyParent(std::function<void()> done)
 {
-    if (m_services.prompter && LockPrompts::VerifyParentCode(m_lock->code, *m_services.prompter))
-        m_state.parentVerified = true;
+    if (!m_services.prompter) {
+        if (done)
+            done();
+        return;
+    }
+    LockPrompts::VerifyParentCode(m_lock->code, *m_services.prompter, this,
+                                  [this, done = std::move(done)](bool right) {
+                                      if (right)
+                                          m_state.parentVerified = true;
+                                      if (done)
+                                          done();
+                                  });
 }
 
 // The tray icon and hiding.
@@ -627,22 +709,28 @@ void formmain::LoadTimedEvents()
     if (m_clock)
         m_clock->LoadTimedEvents();
 }
-// While the lock is closed the clock's second also carries the guard's scan, and the scan half
-// a second later is the guard's own: two wakeups a second for both instead of three. Without the
-// clock the guard keeps its own rhythm. The scan comes first: a reminder's window holds the
-// clock's check until it closes.
 void formmain::Timer3Tick()
 {
-    if (m_guarding) {
-        guarded([this] { Timer8Tick(); });
-        Timer8.start();
-    }
     if (m_clock)
         m_clock->Tick();
+}
+// Both timers are precise and started together, so every other scan falls on the clock's second
+// and the closed lock costs the idle program two wakeups a second, not three.
+void formmain::startClock()
+{
+    Timer3.start();
+    if (m_guarding)
+        Timer8.start();
+}
+void formmain::stopClock()
+{
+    Timer3.stop();
 }
 void formmain::startGuard()
 {
     m_guarding = true;
+    if (Timer3.isActive())
+        Timer3.start();
     Timer8.start();
 }
 void formmain::stopGuard()
@@ -669,9 +757,6 @@ void formmain::LoadPolyphonicWords()
 }
 void formmain::LoadRecords()
 {
-    // An older instance on this folder saves its records when it ends (a second start tells it
-    // to): read them only once it has.
-    m_recordsLock.acquire(m_state.userFolder, 5000);
     QString backup;
     const auto outcome = m_state.records.LoadRecords(m_state.userFolder, &backup);
     m_recordsLoaded = true;
@@ -751,6 +836,7 @@ FullScreenDesk *formmain::desk()
     h.speak = [this](const QString &text) { m_data->speaker.SpeakText(text); };
     h.openArea = [this](int area) { openDeskArea(area); };
     h.verifyParent = [this] { VerifyParent(); };
+
     h.parentVerified = [this] { return m_state.parentVerified; };
     h.playMedia = [this](const QString &path) { m_data->store.PlayMediaFile(path); };
     h.stopMedia = [this] { m_data->store.StopMediaFile(); };
@@ -826,9 +912,11 @@ void formmain::openDeskArea(int area)
 // Img_OUT: the closing screen, once the lock is open.
 void formmain::exitPictureClicked()
 {
-    if (!m_state.exitAllowed)
-        AskUnlock();
-    desk()->startClosing(m_state.exitAllowed);
+    if (m_state.exitAllowed) {
+        desk()->startClosing(true);
+        return;
+    }
+    AskUnlock([this] { desk()->startClosing(m_state.exitAllowed); });
 }
 
 void formmain::SetFullScreenDisplay()

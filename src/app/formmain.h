@@ -3,9 +3,12 @@
 #include "app/services.h"
 #include "core/recordslock.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class ClockService;
@@ -34,11 +37,14 @@ public:
     ~formmain() override;
 
     // The load: every step runs in order; a step that fails is skipped and the next one runs.
+    // It may wait (for the records an older instance is still saving): loadEnded says when it
+    // has run to its end or stopped.
     void load();
+    bool loaded() const { return m_loaded; }
 
     void SetMainCaption();
     void ToggleShown();
-    // StopAutoPlay, then the window as a dialog; returns when it has closed.
+    // StopAutoPlay, then the window as a dialog, deleted when it closes; returns at once.
     void ShowDialog(QWidget *window);
     void CloseAllWindows();
 
@@ -59,10 +65,13 @@ public:
     ParentalLock &lock() { return *m_lock; }
     // The M_lock action: close the lock, or offer the unlock.
     void M_lock_Click();
-    void VerifyParent();
+    // The parent prompt; done runs once it has closed (the parent-verified flag tells the
+    // outcome).
+    void VerifyParent(std::function<void()> done = {});
     // The unlock prompt; also for the full-screen desk's exit picture Img_OUT, which goes on
-    // only when the lock is open afterwards (exitAllowed).
-    void AskUnlock();
+    // only when the lock is open afterwards (exitAllowed). then runs once the prompt has closed,
+    // whatever the answer.
+    void AskUnlock(std::function<void()> then = {});
 
     // The mouse pickup: the capture, Text1 with Timer11, Check_QUCI and the popup frm_show.
     MousePickup *pickup() const { return m_pickup; }
@@ -90,8 +99,14 @@ public:
     QTimer Timer3; // timed events and the time announcement, every 1000 ms
     QTimer Timer6; // shutdown one second after "TOend"
     QTimer Timer8; // program guard, every 500 ms while the lock is closed (startGuard)
+    // Timer3 on and off: the time functions' switch.
+    void startClock();
+    void stopClock();
     bool guarding() const { return m_guarding; }
     QTimer Timer10; // attach the skin, once, 5000 ms after the load
+
+Q_SIGNALS:
+    void loadEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -109,6 +124,7 @@ private:
     bool serveInstanceChannel(); // 8
     bool startPickup(); // 9
     bool loadEventsAndSettings(); // 10
+    bool waitForRecords();
     bool loadLanguageAndRecords(); // 11
     bool chooseCharacterFont(); // 12
     bool createAnimation(); // 13
@@ -125,6 +141,8 @@ private:
     bool applyLockAtStart(); // 24
 
     void Shutdown();
+    void runLoad();
+    void recordsWaitTick();
 
     // The desk's part of the window: the hooks it calls, its place on a screen of any size.
     void connectDesk();
@@ -182,8 +200,14 @@ private:
     bool m_startsHidden = false;
     bool m_closing = false;
     bool m_outsideCloseAsked = false; // a close from outside is being answered
+    bool m_unlockAsked = false; // the unlock prompt is open
+    QList<std::function<void()>> m_afterUnlock; // what waits for its answer
     bool m_recordsLoaded = false;
     RecordsLock m_recordsLock;
+    static constexpr int kRecordsWaitMs = 5000;
+    QTimer m_recordsWait; // polls the records lock while an older instance holds it
+    QElapsedTimer m_recordsWaited;
+    int m_nextStep = 0;
     bool m_loaded = false;
 
     FullScreenDesk *m_desk = nullptr;

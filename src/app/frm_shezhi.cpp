@@ -503,23 +503,31 @@ void frm_shezhi::colourSamples()
 
 void frm_shezhi::Text_YanSe_Click(int index)
 {
-    const auto chosen = m_deps.prompter->chooseColour(rgbOf(m_swatches[index]));
-    if (!chosen)
-        return;
-    setSwatch(index, storedOf(*chosen));
-    colourSamples();
-    m_save.markSettings();
+    m_deps.prompter->chooseColour(rgbOf(m_swatches[index]), this,
+                                  [this, index](std::optional<quint32> chosen) {
+                                      if (!chosen)
+                                          return;
+                                      setSwatch(index, storedOf(*chosen));
+                                      colourSamples();
+                                      m_save.markSettings();
+                                  });
 }
 
 // --- Tab 1 ---------------------------------------------------------------------------------
 
 void frm_shezhi::Command11_Click(int index)
 {
-    const auto family = m_deps.prompter->chooseFont(Label24[index]->font().family());
-    if (!family)
-        return;
+    m_deps.prompter->chooseFont(Label24[index]->font().family(), this,
+                                [this, index](const std::optional<QString> &family) {
+                                    if (family)
+                                        fontChosen(index, *family);
+                                });
+}
+
+void frm_shezhi::fontChosen(int index, const QString &family)
+{
     QFont font = Label24[index]->font();
-    font.setFamily(*family);
+    font.setFamily(family);
     Label24[index]->setFont(font);
     // The name of the font that really draws the sample, so a missing font shows at once.
     Label25[index]->setText(QFontInfo(Label24[index]->font()).family());
@@ -532,7 +540,8 @@ void frm_shezhi::Command4_Click()
     if (index < 0 || Text_PASS->text() == m_state.users.at(index).password)
         return;
     m_state.users.setPassword(index, Text_PASS->text());
-    m_deps.prompter->message(str(kPasswordChanged) + Text_USER->text() + str(kRememberToSave));
+    m_deps.prompter->message(str(kPasswordChanged) + Text_USER->text() + str(kRememberToSave),
+                             QString(), Prompter::Icon::None, this);
     m_save.markUsers();
 }
 
@@ -547,16 +556,31 @@ void frm_shezhi::Command5_Click()
         m_save.markUsers();
         return;
     }
-    if (!m_deps.prompter->ask(str(kDeleteSelfQuestion), str(kDeleteSelfTitle)))
-        return;
+    m_deps.prompter->ask(str(kDeleteSelfQuestion), str(kDeleteSelfTitle), this, [this](bool yes) {
+        if (yes)
+            deleteSelf();
+    });
+}
+
+void frm_shezhi::deleteSelf()
+{
     const int self = m_state.users.indexOf(m_userName);
     if (self < 0)
         return;
     // The program starts again without this user; nothing else of this run is saved.
     m_save.saveOnClose = false;
-    if (!UserStore::RemoveSelf(m_state.users, self, m_deps.programFolder))
-        m_deps.prompter->message(UserStore::missingFolderMessage(m_deps.programFolder));
-    m_deps.restart();
+    if (UserStore::RemoveSelf(m_state.users, self, m_deps.programFolder)) {
+        m_deps.restart();
+        close();
+        return;
+    }
+    // The restart closes every window: it waits until the message has been read.
+    hide();
+    m_deps.prompter->message(UserStore::missingFolderMessage(m_deps.programFolder), QString(),
+                             Prompter::Icon::None, nullptr, [restart = m_deps.restart] {
+                                 if (restart)
+                                     restart();
+                             });
     close();
 }
 
@@ -576,14 +600,20 @@ void frm_shezhi::Command1_Click(int index)
     QStringList filters;
     for (const char16_t *filter : kPictureFilters)
         filters.append(str(filter));
-    const auto path = m_deps.prompter->openFile(QString(), filters, 1);
-    if (!path)
-        return;
-    const QPixmap picture(*path);
+    m_deps.prompter->openFile(QString(), filters, 1, this,
+                              [this, index](const std::optional<QString> &path) {
+                                  if (path)
+                                      backgroundChosen(index, *path);
+                              });
+}
+
+void frm_shezhi::backgroundChosen(int index, const QString &path)
+{
+    const QPixmap picture(path);
     if (picture.isNull())
         return;
     Image1[index]->setPixmap(picture);
-    m_state.settings.*kBackgrounds[index] = *path;
+    m_state.settings.*kBackgrounds[index] = path;
     m_save.markSettings();
 }
 

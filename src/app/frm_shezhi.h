@@ -128,6 +128,9 @@ protected:
     void reject() override;
 
 private:
+    void fontChosen(int index, const QString &family);
+    void deleteSelf();
+    void backgroundChosen(int index, const QString &path);
     QWidget *buildColourTab();
     QWidget *buildUserTab();
     QWidget *buildPictureTab();

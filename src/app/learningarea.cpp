@@ -372,24 +372,25 @@ void LearningArea::showFirstCharacter(const QString &title)
     });
 }
 
-bool LearningArea::ShowStep()
+void LearningArea::ShowStep(std::function<void(bool goOn)> done)
 {
-    bool goOn = true;
+    auto finish = [done](bool goOn) {
+        if (done)
+            done(goOn);
+    };
+    bool asked = false;
+    bool playing = false;
     quietly([&] {
         m_lessonText = TextFile::trimSpaces(m_lessonText);
         if (m_position == 0)
             m_position = 1;
         if (m_position > m_lessonText.size()) {
-            const bool again = m_deps.prompter
-                && m_deps.prompter->ask(kEndQuestion.toString(), kEndTitle.toString());
-            if (again && m_lessonText.size() > 1) {
-                RestartLesson();
+            if (!m_deps.prompter) {
+                endOfLesson(false, finish);
             } else {
-                m_playback->stopAutoPlayTimer();
-                RestartLesson();
-                setStepButtonsEnabled(true);
-                m_state.soundOwner = SoundOwner::None;
-                goOn = false;
+                asked = true;
+                m_deps.prompter->ask(kEndQuestion.toString(), kEndTitle.toString(), this,
+                                     [this, finish](bool again) { endOfLesson(again, finish); });
             }
             return;
         }
@@ -411,13 +412,29 @@ bool LearningArea::ShowStep()
         const QString reading = contextReading(m_position);
         if (LessonStepper::isPlayableReading(reading)) {
             setPinyinText(reading);
-            m_playback->PlaySyllable(reading);
+            playing = true;
+            m_playback->PlaySyllable(reading, [finish] { finish(true); });
         } else {
             setStepButtonsEnabled(true);
             m_playback->clearCurrentSound();
         }
     });
-    return goOn;
+    if (!asked && !playing)
+        finish(true);
+}
+
+void LearningArea::endOfLesson(bool again, const std::function<void(bool)> &finish)
+{
+    if (again && m_lessonText.size() > 1) {
+        RestartLesson();
+        finish(true);
+        return;
+    }
+    m_playback->stopAutoPlayTimer();
+    RestartLesson();
+    setStepButtonsEnabled(true);
+    m_state.soundOwner = SoundOwner::None;
+    finish(false);
 }
 
 // The reading by the words around the character, else its default reading. Only the window
@@ -604,9 +621,12 @@ bool LearningArea::setLabelFamily(QLabel *label, const QString &family, int poin
 
 void LearningArea::fontFailed()
 {
-    if (m_deps.prompter)
-        m_deps.prompter->message(kFontMissing.toString());
-    Q_EMIT settingsRequested(2);
+    if (!m_deps.prompter) {
+        Q_EMIT settingsRequested(2);
+        return;
+    }
+    m_deps.prompter->message(kFontMissing.toString(), QString(), Prompter::Icon::None, this,
+                             [this] { Q_EMIT settingsRequested(2); });
 }
 
 // --- Hover, the pickup line, voice and dictionary -------------------------------------------
@@ -711,15 +731,18 @@ bool LearningArea::dictionaryOn() const
     return Check1->isChecked();
 }
 
-void LearningArea::speakFoundWords()
+void LearningArea::speakFoundWords(std::function<void()> then)
 {
-    if (!m_deps.speaker)
+    const QString text = m_deps.speaker
+        ? foundWordsToSpeak(!py_xs->text().trimmed().isEmpty(), Check1->isChecked(),
+                            m_state.fullScreen, m_panelWords, m_cidian ? &m_cidian->view() : nullptr)
+        : QString();
+    if (text.isEmpty()) {
+        if (then)
+            then();
         return;
-    const QString text = foundWordsToSpeak(!py_xs->text().trimmed().isEmpty(), Check1->isChecked(),
-                                           m_state.fullScreen, m_panelWords,
-                                           m_cidian ? &m_cidian->view() : nullptr);
-    if (!text.isEmpty())
-        m_deps.speaker->SpeakText(text);
+    }
+    m_deps.speaker->SpeakText(text, this, std::move(then));
 }
 
 void LearningArea::moveAreaHome()

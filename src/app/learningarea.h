@@ -87,8 +87,9 @@ public:
 
     void SelectLesson(int index);
     void RestartLesson();
-    // Shows the character at the position; false when the lesson ended on the "No" answer.
-    bool ShowStep();
+    // Shows the character at the position; done runs once the step is over, with false when
+    // the lesson ended on the "No" answer.
+    void ShowStep(std::function<void(bool goOn)> done = {});
     void StopAutoPlay() { m_playback->StopAutoPlay(); }
 
     // The clicks and changes of the controls, callable by tests and by the frame's menus.
@@ -160,15 +161,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void endOfLesson(bool again, const std::function<void(bool)> &finish);
     // PlaybackHost
     bool stepButtonsEnabled() const override;
     void setStepButtonsEnabled(bool enabled) override;
     QString autoPlayCaption() const override;
     void setAutoPlayCaption(const QString &caption) override;
     QString pinyinText() const override;
-    bool showStep() override { return ShowStep(); }
+    void showStep(std::function<void(bool goOn)> done) override { ShowStep(std::move(done)); }
     bool dictionaryOn() const override;
-    void speakFoundWords() override;
+    void speakFoundWords(std::function<void()> then) override;
     void moveAreaHome() override;
 
     void buildControls();

@@ -18,7 +18,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -94,10 +93,7 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
     connect(m.M_help_01, &QAction::triggered, this, &MainFrame::OpenHelp);
     connect(m.M_guanwang, &QAction::triggered, this, &MainFrame::OpenSupportSite);
     connect(m.M_guanyu, &QAction::triggered, this, [this] {
-        auto *about = new frmAbout(&m_window);
-        QPointer<frmAbout> guard(about);
-        ShowDialog(about);
-        delete guard;
+        ShowDialog(new frmAbout(&m_window));
     });
     connect(m.M_yincang, &QAction::triggered, this, &MainFrame::ToggleShown);
     connect(m.M_quan, &QAction::triggered, this, [this] {
@@ -147,34 +143,28 @@ void MainFrame::setWindow(const QString &name, WindowFactory factory)
     m_factories.insert(name, std::move(factory));
 }
 
-void MainFrame::ShowDialog(QWidget *window)
+void MainFrame::ShowDialog(QWidget *window, std::function<void()> closed)
 {
     if (!window)
         return;
     Q_EMIT stopAutoPlayRequested();
-    if (auto *dialog = qobject_cast<QDialog *>(window)) {
-        dialog->exec();
-        return;
-    }
-    // A plain window: modal for the time it is open, deleted when it closes.
-    QEventLoop loop;
+    // Modal for the time it is open, deleted (later, never under its own events) when it closes.
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
-    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (closed)
+        connect(window, &QObject::destroyed, this, std::move(closed));
     window->show();
-    loop.exec();
 }
 
-bool MainFrame::openWindow(const QString &name)
+bool MainFrame::openWindow(const QString &name, std::function<void()> closed)
 {
     const auto factory = m_factories.value(name);
     if (!factory)
         return false;
-    QPointer<QWidget> window = factory(&m_window);
+    QWidget *window = factory(&m_window);
     if (!window)
         return false;
-    ShowDialog(window);
-    delete window.data();
+    ShowDialog(window, std::move(closed));
     return true;
 }
 
@@ -182,18 +172,20 @@ void MainFrame::openGuarded(const QString &name)
 {
     if (!hasWindow(name))
         return;
-    if (VerifyParent())
-        openWindow(name);
+    VerifyParent([this, name](bool verified) {
+        if (verified)
+            openWindow(name);
+    });
 }
 
-bool MainFrame::VerifyParent()
+void MainFrame::VerifyParent(std::function<void(bool verified)> answer)
 {
     // A frame without the lock behind it (its own tests) has no parent code to ask for.
-    if (!isSignalConnected(QMetaMethod::fromSignal(&MainFrame::verifyParentRequested)))
-        return true;
-    if (!m_state.parentVerified)
-        Q_EMIT verifyParentRequested();
-    return m_state.parentVerified;
+    if (!askParentCode || m_state.parentVerified) {
+        answer(true);
+        return;
+    }
+    askParentCode([this, answer = std::move(answer)] { answer(m_state.parentVerified); });
 }
 
 bool MainFrame::windowsHidden() const
@@ -370,9 +362,16 @@ void MainFrame::MyBut_exit_Click(const QString &shownText)
         Q_EMIT leaveFullScreenRequested();
         return;
     }
-    if (m_services.prompter
-        && m_services.prompter->ask(text(kExitQuestion), u"退出-"_s + RunState::programTitle()))
-        m_window.close();
+    // One question at a time, however often the button or the window's close is pressed.
+    if (!m_services.prompter || m_exitAsked)
+        return;
+    m_exitAsked = true;
+    m_services.prompter->ask(text(kExitQuestion), u"退出-"_s + RunState::programTitle(), &m_window,
+                             [this](bool yes) {
+                                 m_exitAsked = false;
+                                 if (yes)
+                                     m_window.close();
+                             });
 }
 
 QString MainFrame::skinPath() const
@@ -437,16 +436,21 @@ void MainFrame::OpenHelp()
     // and the parent is told why it looks different; anything else is at least named.
     const bool ownWindow = web1::embedded(m_programFolder) && web1::acceptable(page)
         && !page.path().endsWith(u".chm"_s, Qt::CaseInsensitive);
-    if (m_services.prompter) {
-        const QString where = page.isLocalFile() ? page.toLocalFile() : page.toString();
-        m_services.prompter->message(ownWindow ? text(kNoBrowserOwnWindow)
-                                               : QString(text(kNoBrowser) + where),
-                                     text(kHelpTitle), Prompter::Icon::Information);
-    }
-    if (!ownWindow)
+    auto showOwnWindow = [this, ownWindow, page] {
+        if (!ownWindow)
+            return;
+        if (web1 *window = makeBrowserWindow(page, RunState::programTitle()))
+            ShowDialog(window);
+    };
+    if (!m_services.prompter) {
+        showOwnWindow();
         return;
-    if (web1 *window = makeBrowserWindow(page, RunState::programTitle()))
-        ShowDialog(window);
+    }
+    const QString where = page.isLocalFile() ? page.toLocalFile() : page.toString();
+    m_services.prompter->message(ownWindow ? text(kNoBrowserOwnWindow)
+                                           : QString(text(kNoBrowser) + where),
+                                 text(kHelpTitle), Prompter::Icon::Information, &m_window,
+                                 showOwnWindow);
 }
 
 void MainFrame::OpenSupportSite()
@@ -483,7 +487,7 @@ void MainFrame::OpenSuggestion()
     if (m_pages.supportSite.isEmpty()) {
         if (m_services.prompter)
             m_services.prompter->message(text(kServerDown), text(kServerDownTitle),
-                                         Prompter::Icon::Error);
+                                         Prompter::Icon::Error, &m_window);
         return;
     }
     Q_EMIT stopAutoPlayRequested();
@@ -499,14 +503,10 @@ void MainFrame::OpenPronunciationChart(bool female)
     const QString address = female ? m_pages.femaleChart : m_pages.maleChart;
     if (address.isEmpty())
         return;
-    if (!m_services.network || !m_services.network->reachable(QUrl(address))) {
-        if (m_services.prompter)
-            m_services.prompter->message(text(kNoNetwork), text(kNoNetworkTitle),
-                                         Prompter::Icon::Error);
-        return;
-    }
-    if (web1 *window = makeBrowserWindow(QUrl(address), RunState::programTitle()))
-        ShowDialog(window);
+    whenOnline(QUrl(address), [this, address] {
+        if (web1 *window = makeBrowserWindow(QUrl(address), RunState::programTitle()))
+            ShowDialog(window);
+    });
 }
 
 void MainFrame::OpenMap()
@@ -514,22 +514,42 @@ void MainFrame::OpenMap()
     if (m_pages.map.isEmpty())
         return;
     // The map is an online page: offline it would be an error page the child cannot leave.
-    if (!m_services.network || !m_services.network->reachable(QUrl(m_pages.map))) {
-        if (m_services.prompter)
-            m_services.prompter->message(text(kNoNetwork), text(kNoNetworkTitle),
-                                         Prompter::Icon::Error);
-        return;
-    }
-    m_window.hide();
-    m_state.map3d = true;
-    if (web1 *window = makeBrowserWindow(QUrl(m_pages.map), RunState::programTitle()))
-        ShowDialog(window);
-    else
-        browserWindowClosed(); // the page went to the default browser: come back by the restart
+    whenOnline(QUrl(m_pages.map), [this] {
+        m_window.hide();
+        m_state.map3d = true;
+        if (web1 *window = makeBrowserWindow(QUrl(m_pages.map), RunState::programTitle()))
+            ShowDialog(window);
+        else
+            browserWindowClosed(); // the page went to the default browser: come back by the restart
+    });
 }
 
-void MainFrame::OpenTimedPage(const QString &address, const QString &caption)
+void MainFrame::whenOnline(const QUrl &url, std::function<void()> then)
 {
-    if (web1 *window = makeBrowserWindow(QUrl::fromUserInput(address), caption))
-        ShowDialog(window);
+    auto offline = [this] {
+        if (m_services.prompter)
+            m_services.prompter->message(text(kNoNetwork), text(kNoNetworkTitle),
+                                         Prompter::Icon::Error, &m_window);
+    };
+    if (!m_services.network) {
+        offline();
+        return;
+    }
+    m_services.network->checkReachable(url, this,
+                                       [offline, then = std::move(then)](bool reachable) {
+                                           if (reachable)
+                                               then();
+                                           else
+                                               offline();
+                                       });
+}
+
+bool MainFrame::OpenTimedPage(const QString &address, const QString &caption,
+                              std::function<void()> closed)
+{
+    web1 *window = makeBrowserWindow(QUrl::fromUserInput(address), caption);
+    if (!window)
+        return false;
+    ShowDialog(window, std::move(closed));
+    return true;
 }

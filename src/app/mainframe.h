@@ -62,9 +62,13 @@ public:
     MainFrame(QMainWindow &window, RunState &state, Services services, QString programFolder);
     ~MainFrame() override;
 
-    // The parent code asked (verifyParentRequested) unless given already in this run; whether
-    // it is given now. Without anything to ask it, the guarded windows open directly.
-    bool VerifyParent();
+    // The parent code asked (askParentCode) unless given already in this run; answer runs with
+    // whether it is given, now or once the prompt has closed. Without anything to ask it, the
+    // guarded windows open directly.
+    void VerifyParent(std::function<void(bool verified)> answer);
+    // Asks the parent code: the main window's prompt, which sets the run state's
+    // parent-verified flag; done runs when the prompt has closed.
+    std::function<void(std::function<void()> done)> askParentCode;
 
     // The restart of the map page: by default a new process of this executable with "-k".
     std::function<void()> restart;
@@ -77,10 +81,11 @@ public:
     void setWindow(const QString &name, WindowFactory factory);
     bool hasWindow(const QString &name) const { return m_factories.contains(name); }
 
-    // StopAutoPlay, then the window as a dialog: returns when it has closed.
-    void ShowDialog(QWidget *window);
+    // StopAutoPlay, then the window as a dialog: modal, shown, and deleted once it closes; closed
+    // runs then. Returns at once.
+    void ShowDialog(QWidget *window, std::function<void()> closed = {});
     // Makes the named window and shows it as a dialog; false when it does not exist yet.
-    bool openWindow(const QString &name);
+    bool openWindow(const QString &name, std::function<void()> closed = {});
 
     void ToggleShown();
     // The "/h" start: true when the windows may stay hidden (a tray icon can bring them back).
@@ -103,8 +108,10 @@ public:
     void OpenSupportSite();
     void OpenPronunciationChart(bool female); // MyButton3 (female) and MyButton5 (male)
     void OpenMap();
-    // A page a timed event opens: web1, modal until it closes.
-    void OpenTimedPage(const QString &address, const QString &caption);
+    // A page a timed event opens: web1, modal until it closes, then closed runs. False when the
+    // page went to the default browser instead (closed never runs then).
+    bool OpenTimedPage(const QString &address, const QString &caption,
+                       std::function<void()> closed = {});
 
     // The note that there is no notification area, while it shows; null before and after.
     QWidget *noTrayNotice() const { return m_noTrayNotice; }
@@ -120,7 +127,6 @@ Q_SIGNALS:
     // What the frame asks of the main window and the subsystems it holds; connected directly,
     // so each has run when the frame goes on. One that nothing answers does nothing.
     void stopAutoPlayRequested();
-    void verifyParentRequested(); // sets the run state's parent-verified flag
     void lockRequested(); // the M_lock action: lock, or offer the unlock
     void enterFullScreenRequested();
     void leaveFullScreenRequested(); // without the closing screen
@@ -136,6 +142,8 @@ protected:
 
 private:
     void openGuarded(const QString &name);
+    // then runs once the address answers; the "no network" box otherwise.
+    void whenOnline(const QUrl &url, std::function<void()> then);
     web1 *makeBrowserWindow(const QUrl &url, const QString &caption);
     void browserWindowClosed();
     void minimised();
@@ -154,4 +162,5 @@ private:
     QPointer<web1> m_web;
     QPointer<QWidget> m_noTrayNotice;
     bool m_noTraySaid = false;
+    bool m_exitAsked = false; // the exit question is open
 };

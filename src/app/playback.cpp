@@ -5,7 +5,6 @@
 #include "platform/soundoutput.h"
 #include "speech/soundstore.h"
 
-#include <QEventLoop>
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +29,7 @@ Playback::Playback(RunState &state, SoundStore &store, SoundOutput &output, Play
     connect(&Timer4, &QTimer::timeout, this, &Playback::readingsTick);
 }
 
-void Playback::PlaySyllable(const QString &reading)
+void Playback::PlaySyllable(const QString &reading, std::function<void()> then)
 {
     if (LessonStepper::isPlayableReading(reading)) {
         m_currentSound = m_store.SoundFileOf(reading, m_state.femaleVoice);
@@ -40,13 +39,24 @@ void Playback::PlaySyllable(const QString &reading)
             m_store.PlaySoundFile(m_currentSound);
             m_repetitionsLeft = m_repetitions - 1;
             Timer2.start(m_interval * 1000);
-            return; // the last repetition enables the step buttons
+            // The last repetition enables the step buttons.
+            if (then)
+                then();
+            return;
         }
         m_store.PlaySoundFile(m_currentSound);
-        if (m_host.dictionaryOn())
-            speakFoundWordsLater();
+        if (m_host.dictionaryOn()) {
+            speakFoundWordsLater([this, then = std::move(then)] {
+                enableStepButtons();
+                if (then)
+                    then();
+            });
+            return;
+        }
     }
     enableStepButtons();
+    if (then)
+        then();
 }
 
 void Playback::StopAutoPlay()
@@ -97,14 +107,15 @@ void Playback::autoPlayTick()
     if (m_state.speechBusy)
         Timer1.stop(); // the speaker starts it again when its text ends
     m_inStep = true;
-    const bool goOn = m_host.showStep();
-    m_inStep = false;
-    // After "No" at the end of the lesson the lesson stays restarted, so that the next "下一个"
-    // shows its first character.
-    if (goOn)
-        m_host.setPosition(m_host.position() + 1);
-    if (Timer1.interval() != m_speed * 100)
-        Timer1.setInterval(m_speed * 100);
+    m_host.showStep([this](bool goOn) {
+        m_inStep = false;
+        // After "No" at the end of the lesson the lesson stays restarted, so that the next
+        // "下一个" shows its first character.
+        if (goOn)
+            m_host.setPosition(m_host.position() + 1);
+        if (Timer1.interval() != m_speed * 100)
+            Timer1.setInterval(m_speed * 100);
+    });
 }
 
 void Playback::repetitionTick()
@@ -116,12 +127,19 @@ void Playback::repetitionTick()
     if (--m_repetitionsLeft >= 0)
         return;
     Timer2.stop();
+    auto over = [this] {
+        // The found words were spoken while the repetitions still owned the sound, and the
+        // speaker gave their timer back at the end: the repetitions are over all the same.
+        Timer2.stop();
+        m_state.soundOwner = SoundOwner::MainAutoPlay;
+        enableStepButtons();
+        if (!m_paused && m_host.autoPlayCaption() == kPause)
+            Timer1.start(m_speed * 100);
+    };
     if (m_host.dictionaryOn())
-        speakFoundWordsLater();
-    m_state.soundOwner = SoundOwner::MainAutoPlay;
-    enableStepButtons();
-    if (!m_paused && m_host.autoPlayCaption() == kPause)
-        Timer1.start(m_speed * 100);
+        speakFoundWordsLater(over);
+    else
+        over();
 }
 
 void Playback::PlayReadings()
@@ -183,17 +201,15 @@ void Playback::startOwnerTimer(SoundOwner owner)
         Timer2.start();
 }
 
-// The found words follow the syllable after half a second. The wait lets events run (the window
-// stays alive); the step buttons are still disabled and auto-play skips its ticks meanwhile.
-void Playback::speakFoundWordsLater()
+// The step buttons are still disabled and auto-play skips its ticks while the words wait.
+void Playback::speakFoundWordsLater(std::function<void()> then)
 {
     const bool wasInStep = m_inStep;
     m_inStep = true;
-    QEventLoop loop;
-    QTimer::singleShot(kFoundWordsDelayMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    m_inStep = wasInStep;
-    m_host.speakFoundWords();
+    QTimer::singleShot(kFoundWordsDelayMs, this, [this, wasInStep, then = std::move(then)] {
+        m_inStep = wasInStep;
+        m_host.speakFoundWords(then);
+    });
 }
 
 void Playback::enableStepButtons()

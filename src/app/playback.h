@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 struct RunState;
 class SoundStore;
@@ -24,10 +25,13 @@ public:
     virtual QString pinyinText() const = 0;
     virtual int position() const = 0;
     virtual void setPosition(int position) = 0;
-    // ShowStep; false when the step ended the lesson on the "No" answer.
-    virtual bool showStep() = 0;
+    // ShowStep; done runs once the step is over (at once, or when the end-of-lesson question
+    // is answered and the syllable with its found words has played), with false when the step
+    // ended the lesson on the "No" answer.
+    virtual void showStep(std::function<void(bool goOn)> done) = 0;
     virtual bool dictionaryOn() const = 0;
-    virtual void speakFoundWords() = 0;
+    // Speaks the found words of the dictionary panel; then runs when they have been spoken.
+    virtual void speakFoundWords(std::function<void()> then) = 0;
     // StopAutoPlay brings the learning area back to its place outside full-screen mode.
     virtual void moveAreaHome() = 0;
 };
@@ -51,8 +55,9 @@ public:
     Playback(RunState &state, SoundStore &store, SoundOutput &output, PlaybackHost &host,
              QObject *parent = nullptr);
 
-    // PlaySyllable: the reading's recording in the chosen voice, repeated as chosen.
-    void PlaySyllable(const QString &reading);
+    // PlaySyllable: the reading's recording in the chosen voice, repeated as chosen. then runs
+    // where the syllable's part of the step is over: at once, or after the found words.
+    void PlaySyllable(const QString &reading, std::function<void()> then = {});
     // StopAutoPlay: auto-play stops and its button shows "自动播放"; repetitions go on.
     void StopAutoPlay();
     // The auto-play button's click.
@@ -98,7 +103,8 @@ private:
     void autoPlayTick();
     void repetitionTick();
     void readingsTick();
-    void speakFoundWordsLater();
+    // The found words follow the syllable after half a second; then runs once they are spoken.
+    void speakFoundWordsLater(std::function<void()> then);
     void enableStepButtons();
 
     RunState &m_state;

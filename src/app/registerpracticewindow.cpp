@@ -45,7 +45,9 @@ void registerPracticeWindow(WindowContext &context)
                             if (!frame.openWindow(settings + u':' + QString::number(tab)))
                                 frame.openWindow(settings);
                         };
-                        hooks.verifyParent = [&frame] { return frame.VerifyParent(); };
+                        hooks.verifyParent = [&frame](std::function<void(bool)> answer) {
+                            frame.VerifyParent(std::move(answer));
+                        };
                         return new frm_lianxi(deps, std::move(hooks), strokeCheck.get(), parent);
                     });
 }

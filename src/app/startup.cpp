@@ -144,9 +144,11 @@ void Startup::CompleteLogin()
         DisplaySwitch::RestoreDisplay(m_services.display, m_services.prompter, m_state.displayMode);
     if (!m_main) {
         m_main = new formmain(m_state, m_services, m_programFolder, m_argument);
+        connect(m_main, &formmain::loadEnded, this, [this] {
+            if (m_main && !m_main->startsHidden())
+                m_main->show();
+        }, Qt::SingleShotConnection);
         m_main->load();
-        if (!m_main->startsHidden())
-            m_main->show();
     }
     if (m_login)
         m_login->closeAfterLogin();

@@ -29,9 +29,9 @@ TimedSettingsTab *makeTimedSettingsTab(WindowContext &context, QWidget *parent)
     deps.timeFunctionsSwitched = [state, main](bool off) {
         state->settings.timeFunctionsOff = off;
         if (off)
-            main->Timer3.stop();
+            main->stopClock();
         else
-            main->Timer3.start();
+            main->startClock();
     };
     ProgramData *data = &context.data;
     deps.speakText = [data](const QString &text) { data->speaker.SpeakText(text); };

@@ -10,7 +10,8 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
+#include <QPointer>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +19,9 @@ ClockService::ClockService(RunState &state, Clock &clock, SoundOutput *sound, Pr
                            Shutdown *shutdown)
     : m_state(state), m_clock(clock), m_sound(sound), m_prompter(prompter), m_shutdown(shutdown)
 {
-    hooks.Pause = [](int ms) { QThread::msleep(ulong(ms)); };
+    hooks.After = [this](int ms, std::function<void()> then) {
+        QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(then));
+    };
     hooks.StartProgram = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -38,15 +41,59 @@ void ClockService::LoadTimedEvents()
 
 void ClockService::CheckTimedEvents()
 {
-    const auto result = m_events.CheckTimedEvents(
-        [this] { return m_clock.now(); },
-        [this](int kind, const QString &payload) { FireTimedEvent(kind, payload); }, eventsFile());
-    if (!result.expired.isEmpty() && m_prompter)
-        m_prompter->message(expiredNotice(result.expired));
+    checkFrom(0);
 }
 
-void ClockService::FireTimedEvent(int kind, const QString &payload)
+void ClockService::checkFrom(qsizetype from)
 {
+    m_checking = true;
+    for (;;) {
+        m_inCheck = true;
+        m_closedInCheck = false;
+        const auto result = m_events.CheckTimedEvents(
+            [this] { return m_clock.now(); },
+            [this](int kind, const QString &payload) { return FireTimedEvent(kind, payload); },
+            eventsFile(), from);
+        m_inCheck = false;
+        if (!result.expired.isEmpty() && m_prompter)
+            m_prompter->message(expiredNotice(result.expired));
+        if (result.resumeAt < 0)
+            break;
+        // A window that closed at once (or could not stay) does not hold the check.
+        if (m_closedInCheck) {
+            from = result.resumeAt;
+            continue;
+        }
+        m_resumeAt = result.resumeAt;
+        m_heldGeneration = m_events.generation();
+        return; // held by the event's window
+    }
+    m_checking = false;
+}
+
+void ClockService::eventWindowClosed()
+{
+    if (m_inCheck) {
+        m_closedInCheck = true;
+        return;
+    }
+    if (!m_checking)
+        return;
+    // A table replaced while the event was shown is examined afresh by the next tick.
+    if (m_events.generation() != m_heldGeneration) {
+        m_checking = false;
+        return;
+    }
+    checkFrom(m_resumeAt);
+}
+
+bool ClockService::FireTimedEvent(int kind, const QString &payload)
+{
+    const QPointer<ClockService> self(this);
+    auto closed = [self] {
+        if (self)
+            self->eventWindowClosed();
+    };
     const QString alarm = m_state.settings.alarmSound;
     if (!alarm.isEmpty() && m_sound)
         m_sound->playMedia(alarm);
@@ -59,9 +106,7 @@ void ClockService::FireTimedEvent(int kind, const QString &payload)
         // Before the window: it is modal and holds this check until it has closed.
         if (m_notifier)
             m_notifier->notify(caption, payload);
-        if (hooks.ShowReminder)
-            hooks.ShowReminder(payload, caption);
-        break;
+        return hooks.ShowReminder && hooks.ShowReminder(payload, caption, closed);
     }
     case TimedEvents::Program: {
         // The command line is split as a shell would, but no shell ever runs it.
@@ -76,9 +121,7 @@ void ClockService::FireTimedEvent(int kind, const QString &payload)
     case TimedEvents::WebPage: {
         const QString caption = m_state.currentUserName() + u"--"_s + RunState::programTitle()
             + QString::fromUtf16(kPageCaption) + payload;
-        if (hooks.OpenPage)
-            hooks.OpenPage(payload, caption);
-        break;
+        return hooks.OpenPage && hooks.OpenPage(payload, caption, closed);
     }
     case TimedEvents::PowerOff:
         if (m_shutdown)
@@ -87,6 +130,7 @@ void ClockService::FireTimedEvent(int kind, const QString &payload)
     default:
         break;
     }
+    return false;
 }
 
 void ClockService::AnnounceTime()
@@ -95,32 +139,31 @@ void ClockService::AnnounceTime()
     const QString sentence = TimeAnnouncement::sentence(m_clock.now(), options);
     if (sentence.isEmpty())
         return;
-    if (options.beep && m_sound) {
-        m_sound->playTone(1000, 500);
-        if (hooks.Pause)
-            hooks.Pause(500);
-        m_sound->playTone(1000, 500);
-        if (hooks.Pause)
-            hooks.Pause(500);
-        m_sound->playTone(1500, 500);
+    auto speak = [this, sentence] {
+        if (hooks.SpeakText)
+            hooks.SpeakText(sentence);
+    };
+    if (!options.beep || !m_sound || !hooks.After) {
+        speak();
+        return;
     }
-    if (hooks.SpeakText)
-        hooks.SpeakText(sentence);
+    // Three beeps half a second apart, the sentence with the last one.
+    m_sound->playTone(1000, 500);
+    hooks.After(500, [this, speak] {
+        m_sound->playTone(1000, 500);
+        hooks.After(500, [this, speak] {
+            m_sound->playTone(1500, 500);
+            speak();
+        });
+    });
 }
 
 void ClockService::Tick()
 {
     if (m_state.settings.timeFunctionsOff)
         return;
-    if (!m_checking) {
-        m_checking = true;
-        struct Reset
-        {
-            bool &flag;
-            ~Reset() { flag = false; }
-        } reset {m_checking};
+    if (!m_checking)
         CheckTimedEvents();
-    }
     AnnounceTime();
 }
 
@@ -136,7 +179,7 @@ QString ClockService::shutdownComment()
 {
     const QString title = RunState::programTitle();
     return title
-        + u"提醒您：定时关机已经启动，如果要取消请点【开始】再点【运行】输入：【shutdown -a】就能取消本次关机！--【或在屏幕右下角右键点 "_s
+        + u"提醒您：定时关机已经启动，如果要取消请点【开始】再点【运行】输入：【shutdown -c】就能取消本次关机！--【或在屏幕右下角右键点 "_s
         + title + u"图标，选（取消定时关机）】"_s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "clock/timedevents.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,9 +15,11 @@ class SoundOutput;
 struct RunState;
 
 // The clock service behind the main window's Timer3: every second the due timed events, then
-// the time announcement. Windows it opens (the reminder, the web page) come in through hooks.
-class ClockService
+// the time announcement. Windows it opens (the reminder, the web page) come in through hooks;
+// they are shown and the tick returns, and the check that fired them goes on when they close.
+class ClockService : public QObject
 {
+    Q_OBJECT
 public:
     static constexpr auto kReminderCaption = u"定时提醒：";
     static constexpr auto kProgramError = u"定时打开程序出错！目标文件可能不是可执行文件（EXE）！"
@@ -28,13 +31,19 @@ public:
     struct Hooks
     {
         std::function<void()> StopAutoPlay;
-        // The reminder window D_bao_shi, modal: returns when it has closed.
-        std::function<void(const QString &text, const QString &caption)> ShowReminder;
-        // The browser window web1, modal: returns when it has closed.
-        std::function<void(const QString &address, const QString &caption)> OpenPage;
+        // The reminder window D_bao_shi, modal; closed runs when it has closed. False when no
+        // window could be shown.
+        std::function<bool(const QString &text, const QString &caption,
+                           std::function<void()> closed)>
+            ShowReminder;
+        // The browser window web1, modal; closed runs when it has closed. False when the page
+        // went elsewhere (the default browser) and nothing waits for it.
+        std::function<bool(const QString &address, const QString &caption,
+                           std::function<void()> closed)>
+            OpenPage;
         std::function<void(const QString &text)> SpeakText;
-        // A blocking pause between the beeps.
-        std::function<void(int ms)> Pause;
+        // Runs then after the pause between the beeps (a single-shot timer by default).
+        std::function<void(int ms, std::function<void()> then)> After;
         // Starts a program; false when it cannot be started.
         std::function<bool(const QString &program, const QStringList &arguments)> StartProgram;
     };
@@ -53,10 +62,12 @@ public:
 
     void LoadTimedEvents();
     void CheckTimedEvents();
-    void FireTimedEvent(int kind, const QString &payload);
+    // Carries out one event; true when it showed a window, which holds the check until it closes.
+    bool FireTimedEvent(int kind, const QString &payload);
     void AnnounceTime();
     // One tick of Timer3. While an event's window holds a check open, further ticks only
     // announce: the table is examined again when that check has finished.
+    bool checkHeld() const { return m_checking; }
     void Tick();
     // "※取消关机".
     void CancelShutdown();
@@ -67,6 +78,9 @@ public:
     static QString expiredNotice(const QList<TimedEvents::Expired> &expired);
 
 private:
+    void checkFrom(qsizetype from);
+    void eventWindowClosed();
+
     RunState &m_state;
     Clock &m_clock;
     SoundOutput *m_sound;
@@ -75,4 +89,8 @@ private:
     Notifier *m_notifier = nullptr;
     TimedEvents m_events;
     bool m_checking = false;
+    qsizetype m_resumeAt = 0;
+    bool m_inCheck = false;
+    bool m_closedInCheck = false;
+    quint64 m_heldGeneration = 0;
 };

@@ -3,6 +3,8 @@
 #include "platform/soundoutput.h"
 #include "widgets/windowhelpers.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -11,11 +13,10 @@
 
 using namespace Qt::StringLiterals;
 
-QPoint D_bao_shi::startPosition(bool fullScreen, QSize screen)
+QPoint D_bao_shi::startPosition(bool fullScreen, const QRect &available)
 {
-    if (fullScreen)
-        screen = QSize(800, 600);
-    return QPoint(screen.width() - 1 - kWidth, screen.height());
+    const QRect area = fullScreen ? QRect(0, 0, 800, 600) : available;
+    return QPoint(area.right() - kWidth, area.bottom() + 1);
 }
 
 D_bao_shi::D_bao_shi(const QString &text, const QString &caption, QPoint start, SoundOutput *sound,
@@ -60,19 +61,22 @@ void D_bao_shi::showEvent(QShowEvent *event)
 
 void D_bao_shi::slideIn()
 {
-    const int target = m_start.y() - height();
+    // The frame (title and borders) is part of what must come into view.
+    const QSize frame = frameGeometry().size();
+    const int target = m_start.y() - frame.height();
     const int top = y() - kStep;
     if (top <= target) {
-        move(x(), target);
+        move(m_start.x() - (frame.width() - width()), target);
         Timer1.stop();
         return;
     }
-    move(x(), top);
+    move(m_start.x() - (frame.width() - width()), top);
 }
 
 void D_bao_shi::fadeOut()
 {
-    const int top = y() + kStep;
+    // Down to where it started, and no further: the frame may not be a whole number of steps.
+    const int top = std::min(y() + kStep, m_start.y());
     move(x(), top);
     if (top >= m_start.y() || m_opacity - kFadeStep <= 0) {
         Timer2.stop();

@@ -18,10 +18,10 @@ public:
     static constexpr int kStep = 6; // pixels per tick, up and down
     static constexpr int kFadeStep = 5; // of 255, per tick of Timer2
 
-    // Where the window starts, just below the screen: the full-screen desk counts as an
-    // 800 × 600 screen; otherwise the screen size recorded at login (or this screen's size when
-    // none was recorded).
-    static QPoint startPosition(bool fullScreen, QSize screen);
+    // Where the window starts, just below the bottom right corner of the screen's available
+    // area (in the window system's own units, which the mode recorded at login is not, under
+    // scaling); the full-screen desk counts as an 800 × 600 screen.
+    static QPoint startPosition(bool fullScreen, const QRect &available);
 
     D_bao_shi(const QString &text, const QString &caption, QPoint start, SoundOutput *sound,
               QWidget *parent = nullptr);

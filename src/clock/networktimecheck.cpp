@@ -90,47 +90,64 @@ QDateTime NetworkTimeCheck::localTime(const ServerTime &server, int zoneHours, i
     return QDateTime(shifted.date(), shifted.time());
 }
 
-NetworkTimeCheck::Outcome NetworkTimeCheck::run(const QString &typedAddress, int zoneHours)
+void NetworkTimeCheck::run(const QString &typedAddress, int zoneHours, QObject *context,
+                           std::function<void(const Outcome &)> done)
 {
-    Outcome outcome;
     const QUrl url(completeAddress(typedAddress));
-    if (!m_deps.network || !m_deps.network->reachable(url)) {
-        outcome.status = Outcome::Status::NoNetwork;
-        return outcome;
-    }
-    auto fail = [&outcome](int number, const QString &text) {
+    auto fail = [done](int number, const QString &text) {
+        Outcome outcome;
         outcome.status = Outcome::Status::Failed;
         outcome.errorNumber = number;
         outcome.errorText = text;
-        return outcome;
+        done(outcome);
     };
-    if (!url.isValid() || url.host().isEmpty())
-        return fail(EINVAL, systemError(EINVAL));
-    const auto now = [this] {
-        const QDateTime t = m_deps.clock ? m_deps.clock->now() : QDateTime::currentDateTime();
-        return t.addMSecs(-t.time().msec()); // to the second
+    auto offline = [done] {
+        Outcome outcome;
+        outcome.status = Outcome::Status::NoNetwork;
+        done(outcome);
     };
-    const QDateTime t0 = now();
-    if (!m_deps.http)
-        return fail(ENOSYS, systemError(ENOSYS));
-    const HttpClient::Response response = m_deps.http->get(
-        url, {{"If-Modified-Since", "0"}, {"Cache-Control", "no-cache"}, {"Connection", "close"}},
-        m_deps.timeoutMs);
-    if (!response.completed)
-        return fail(response.errorNumber, response.errorText);
-    const auto server = parseDateHeader(response.headerText);
-    if (!server)
-        return fail(EBADMSG, systemError(EBADMSG));
-    outcome.delaySeconds = int(t0.secsTo(now()));
-    outcome.serverTime = server->timeText;
-    outcome.newTime = localTime(*server, zoneHours, outcome.delaySeconds);
-    if (m_deps.setter) {
-        const SystemClockSetter::Result set = m_deps.setter->setLocalTime(outcome.newTime);
-        if (!set.ok)
-            return fail(set.errorNumber, set.errorText);
+    if (!m_deps.network) {
+        offline();
+        return;
     }
-    outcome.status = Outcome::Status::Succeeded;
-    return outcome;
+    // The dependencies outlive the check's window, which is the context of every answer.
+    const Deps deps = m_deps;
+    m_deps.network->checkReachable(url, context, [=](bool reachable) {
+        if (!reachable) {
+            offline();
+            return;
+        }
+        if (!url.isValid() || url.host().isEmpty())
+            return fail(EINVAL, systemError(EINVAL));
+        const auto now = [deps] {
+            const QDateTime t = deps.clock ? deps.clock->now() : QDateTime::currentDateTime();
+            return t.addMSecs(-t.time().msec()); // to the second
+        };
+        const QDateTime t0 = now();
+        if (!deps.http)
+            return fail(ENOSYS, systemError(ENOSYS));
+        deps.http->get(
+            url,
+            {{"If-Modified-Since", "0"}, {"Cache-Control", "no-cache"}, {"Connection", "close"}},
+            deps.timeoutMs, context, [=](const HttpClient::Response &response) {
+                if (!response.completed)
+                    return fail(response.errorNumber, response.errorText);
+                const auto server = parseDateHeader(response.headerText);
+                if (!server)
+                    return fail(EBADMSG, systemError(EBADMSG));
+                Outcome outcome;
+                outcome.delaySeconds = int(t0.secsTo(now()));
+                outcome.serverTime = server->timeText;
+                outcome.newTime = localTime(*server, zoneHours, outcome.delaySeconds);
+                if (deps.setter) {
+                    const SystemClockSetter::Result set = deps.setter->setLocalTime(outcome.newTime);
+                    if (!set.ok)
+                        return fail(set.errorNumber, set.errorText);
+                }
+                outcome.status = Outcome::Status::Succeeded;
+                done(outcome);
+            });
+    });
 }
 
 QString NetworkTimeCheck::errorMessage(const Outcome &outcome)

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 class Clock;
 class Connectivity;
@@ -52,8 +55,10 @@ public:
 
     explicit NetworkTimeCheck(Deps deps) : m_deps(deps) { }
 
-    // The whole check against the typed address with the zone offset in hours.
-    Outcome run(const QString &typedAddress, int zoneHours);
+    // The whole check against the typed address with the zone offset in hours. Returns at once;
+    // done runs with the outcome (dropped when context is destroyed first).
+    void run(const QString &typedAddress, int zoneHours, QObject *context,
+             std::function<void(const Outcome &)> done);
 
     // "http://" goes in front of an address without a scheme; http and https are kept.
     static QString completeAddress(const QString &typed);

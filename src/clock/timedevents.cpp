@@ -62,6 +62,7 @@ QString TimedEvents::filePath(const QString &userFolder)
 
 void TimedEvents::LoadTimedEvents(const QString &path)
 {
+    ++m_generation;
     m_entries.clear();
     if (!QFileInfo(path).isFile())
         return;
@@ -83,6 +84,7 @@ bool TimedEvents::save(const QString &path) const
 
 void TimedEvents::replace(const QStringList &entries)
 {
+    ++m_generation;
     m_entries = entries.mid(0, kCapacity);
     // An empty entry ends the table.
     const qsizetype firstEmpty = m_entries.indexOf(QString());
@@ -136,22 +138,18 @@ TimedEvents::Match TimedEvents::examine(const QString &entry, const QDateTime &n
 
 TimedEvents::CheckResult
 TimedEvents::CheckTimedEvents(const std::function<QDateTime()> &now,
-                              const std::function<void(int kind, const QString &payload)> &fire,
-                              const QString &path)
+                              const std::function<bool(int kind, const QString &payload)> &fire,
+                              const QString &path, qsizetype from)
 {
     CheckResult result;
-    qsizetype i = 0;
+    qsizetype i = qMax<qsizetype>(0, from);
     while (i < m_entries.size()) {
         const QString entry = m_entries[i];
         Due due;
         const Match match = examine(entry, now(), due);
-        if (match == Match::Fire || match == Match::FireAndRemove) {
-            if (fire)
-                fire(due.kind, due.payload);
-            // The settings window may have replaced the table while the event was shown.
-            if (i >= m_entries.size() || m_entries[i] != entry)
-                break;
-        }
+        bool held = false;
+        if (match == Match::Fire || match == Match::FireAndRemove)
+            held = fire && fire(due.kind, due.payload);
         if (match == Match::Remove || match == Match::FireAndRemove) {
             m_entries.removeAt(i);
             if (match == Match::Remove) {
@@ -162,9 +160,14 @@ TimedEvents::CheckTimedEvents(const std::function<QDateTime()> &now,
             // save; until then the entry is gone from this run only.
             if (!path.isEmpty() && !save(path))
                 result.rewriteFailed = true;
-            continue; // the entry that moved up is examined in this same check
+        } else {
+            ++i;
         }
-        ++i;
+        // The entry that moved up, or the next one, is examined once the event's window closes.
+        if (held) {
+            result.resumeAt = i;
+            break;
+        }
     }
     return result;
 }

@@ -37,6 +37,9 @@ public:
     {
         QList<Expired> expired;
         bool rewriteFailed = false;
+        // Where the check goes on once the window of the event that held it has closed; -1 when
+        // the check is complete.
+        qsizetype resumeAt = -1;
     };
 
     static QString filePath(const QString &userFolder);
@@ -51,13 +54,18 @@ public:
     // The settings window's list becomes the table (the first 100 entries).
     void replace(const QStringList &entries);
 
-    // One check: fires the due events in table order and removes one-time events whose moment
-    // has come, rewriting the file at path after each removal. The clock is read anew for every
-    // entry, so an event behind a reminder that stays open for a while misses its second.
-    // A check stops early when the table was replaced while an event was being carried out.
+    // One check from the entry at from: fires the due events in table order and removes
+    // one-time events whose moment has come, rewriting the file at path after each removal. The
+    // clock is read anew for every entry, so an event behind a reminder that stays open for a
+    // while misses its second. fire answers true when the event holds the check (it shows a
+    // window): the check then stops after that entry and says where it goes on (resumeAt).
     CheckResult CheckTimedEvents(const std::function<QDateTime()> &now,
-                                 const std::function<void(int kind, const QString &payload)> &fire,
-                                 const QString &path);
+                                 const std::function<bool(int kind, const QString &payload)> &fire,
+                                 const QString &path, qsizetype from = 0);
+
+    // Counts the replacements of the table: a held check does not go on in a table that was
+    // replaced while its event was shown.
+    quint64 generation() const { return m_generation; }
 
     // The events that fire at that moment, without removing anything.
     QList<Due> dueAt(const QDateTime &now) const;
@@ -75,4 +83,5 @@ private:
     static Match examine(const QString &entry, const QDateTime &now, Due &due);
 
     QStringList m_entries;
+    quint64 m_generation = 0;
 };

@@ -7,10 +7,11 @@
 #include "platform/soundoutput.h"
 #include "settings/settingsrecord.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,10 +60,11 @@ TimedSettingsTab::TimedSettingsTab(Deps deps, QWidget *parent)
 {
     setObjectName(u"Tab2"_s);
     if (!m_deps.chooseFile)
-        m_deps.chooseFile = [this](const QString &filter) -> std::optional<QString> {
-            const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), filter,
-                                                              nullptr, QFileDialog::ReadOnly);
-            return path.isEmpty() ? std::nullopt : std::optional(path);
+        m_deps.chooseFile = [this](const QStringList &filters,
+                                   std::function<void(std::optional<QString>)> answer) {
+            if (!m_deps.prompter)
+                return answer(std::nullopt);
+            m_deps.prompter->openFile(QString(), filters, 0, this, std::move(answer));
         };
     buildEventFrame();
     buildListFrame();
@@ -136,7 +138,7 @@ void TimedSettingsTab::buildEventFrame()
 
     Label14 = named(label(u"提醒：", Frame10), u"Label14"_s);
     Text_ding_str = named(new QLineEdit(Frame10), u"Text_ding_str"_s);
-    Text_ding_str->setMaxLength(39);
+    Text_ding_str->setMaxLength(kTypedPayloadLimit);
     Text_ding_str->setToolTip(u"最多39个字"_s);
     auto *payload = new QHBoxLayout;
     payload->addWidget(Label14);
@@ -364,6 +366,7 @@ void TimedSettingsTab::Combo_M_Click()
 
 void TimedSettingsTab::Combo5_Click(int index)
 {
+    Text_ding_str->setMaxLength(kTypedPayloadLimit);
     switch (index) {
     case TimedEvents::Reminder:
         Label14->setText(u"提醒："_s);
@@ -371,8 +374,14 @@ void TimedSettingsTab::Combo5_Click(int index)
         break;
     case TimedEvents::Program: {
         Label14->setText(u"程序："_s);
-        if (const auto path = m_deps.chooseFile(u"可执行文件 (*)"_s))
+        m_deps.chooseFile({u"可执行文件 (*)"_s}, [this](std::optional<QString> path) {
+            if (!path || Combo5->currentIndex() != TimedEvents::Program)
+                return;
+            // A picked path is kept whole: the limit is for what is typed, and a cut path
+            // would name another file or none.
+            Text_ding_str->setMaxLength(std::max<int>(kTypedPayloadLimit, int(path->size())));
             Text_ding_str->setText(*path);
+        });
         break;
     }
     case TimedEvents::WebPage:
@@ -391,12 +400,14 @@ void TimedSettingsTab::Combo5_Click(int index)
 
 void TimedSettingsTab::Command7_Click()
 {
-    const auto path = m_deps.chooseFile(
-        u"全部文件（*.*） (*);;MP3 Files (*.MP3) (*.mp3 *.MP3);;WAV Files (*.WAV) (*.wav *.WAV)"_s);
-    if (!path)
-        return;
-    Text1->setText(*path);
-    m_eventsChanged = true;
+    m_deps.chooseFile({u"全部文件（*.*） (*)"_s, u"MP3 Files (*.MP3) (*.mp3 *.MP3)"_s,
+                       u"WAV Files (*.WAV) (*.wav *.WAV)"_s},
+                      [this](std::optional<QString> path) {
+                          if (!path)
+                              return;
+                          Text1->setText(*path);
+                          m_eventsChanged = true;
+                      });
 }
 
 void TimedSettingsTab::Command9_Click()
@@ -416,9 +427,10 @@ void TimedSettingsTab::Command9_Click()
 void TimedSettingsTab::Command8_Click()
 {
     Prompter *prompter = m_deps.prompter;
-    auto say = [prompter](const char16_t *message, const QString &title, Prompter::Icon icon) {
+    auto say = [this, prompter](const char16_t *message, const QString &title,
+                                Prompter::Icon icon) {
         if (prompter)
-            prompter->message(text(message), title, icon);
+            prompter->message(text(message), title, icon, this);
     };
     if (m_blink.isActive())
         m_blinkSave = true; // Command8 keeps the colour it has now
@@ -441,7 +453,7 @@ void TimedSettingsTab::Command8_Click()
     if (payload.contains(u'#')) {
         if (prompter)
             prompter->message(kindName + text(kForbidden), text(kEventTitle),
-                              Prompter::Icon::Warning);
+                              Prompter::Icon::Warning, this);
         Text_ding_str->setFocus();
         return;
     }
@@ -499,10 +511,17 @@ void TimedSettingsTab::Command10_Click()
     QListWidgetItem *item = List2->currentItem();
     if (!item || !item->isSelected())
         return;
-    if (!m_deps.prompter || !m_deps.prompter->ask(text(kDeleteQuestion), text(kDeleteTitle)))
+    if (!m_deps.prompter)
         return;
-    delete List2->takeItem(List2->row(item));
-    m_eventsChanged = true;
+    const int row = List2->row(item);
+    m_deps.prompter->ask(text(kDeleteQuestion), text(kDeleteTitle), this, [this, item, row](bool yes) {
+        // The list may have changed while the question was open: delete the entry only if it is
+        // still where it was.
+        if (!yes || row >= List2->count() || List2->item(row) != item)
+            return;
+        delete List2->takeItem(row);
+        m_eventsChanged = true;
+    });
 }
 
 void TimedSettingsTab::Command2_Click()
@@ -527,25 +546,31 @@ void TimedSettingsTab::Command3_Click()
         Combo2->setCurrentIndex(12);
     const int zone = NetworkTimeCheck::zoneOffset(east, qMax(0, Combo2->currentIndex()));
     NetworkTimeCheck check(m_deps.network);
-    const auto outcome = check.run(Combo1->currentText(), zone);
+    check.run(Combo1->currentText(), zone, this,
+              [this](const NetworkTimeCheck::Outcome &outcome) { showTimeCheck(outcome); });
+}
+
+void TimedSettingsTab::showTimeCheck(const NetworkTimeCheck::Outcome &outcome)
+{
     Prompter *prompter = m_deps.prompter;
     switch (outcome.status) {
     case NetworkTimeCheck::Outcome::Status::NoNetwork:
         if (prompter)
             prompter->message(text(NetworkTimeCheck::kNoNetwork),
-                              text(NetworkTimeCheck::kNoNetworkTitle), Prompter::Icon::Information);
+                              text(NetworkTimeCheck::kNoNetworkTitle), Prompter::Icon::Information,
+                              this);
         break;
     case NetworkTimeCheck::Outcome::Status::Failed:
         if (prompter)
             prompter->message(NetworkTimeCheck::errorMessage(outcome),
-                              text(NetworkTimeCheck::kTitle), Prompter::Icon::Error);
+                              text(NetworkTimeCheck::kTitle), Prompter::Icon::Error, this);
         break;
     case NetworkTimeCheck::Outcome::Status::Succeeded:
         Label8->setText(NetworkTimeCheck::resultLine(outcome));
         Label15->setText(NetworkTimeCheck::todayLine(outcome.newTime.date()));
         if (prompter)
             prompter->message(NetworkTimeCheck::successMessage(outcome),
-                              text(NetworkTimeCheck::kTitle));
+                              text(NetworkTimeCheck::kTitle), Prompter::Icon::None, this);
         break;
     }
     Command3->setEnabled(true);
@@ -562,8 +587,17 @@ void TimedSettingsTab::Check_ShiJian_Click(bool ticked)
 {
     if (!m_loaded)
         return;
-    if (ticked) {
-        if (m_deps.prompter && m_deps.prompter->ask(text(kSwitchQuestion), text(kSwitchTitle))) {
+    if (!ticked) {
+        switchedOn();
+        return;
+    }
+    if (!m_deps.prompter) {
+        Check_ShiJian->setChecked(false);
+        switchedOn();
+        return;
+    }
+    m_deps.prompter->ask(text(kSwitchQuestion), text(kSwitchTitle), this, [this](bool yes) {
+        if (yes) {
             if (m_deps.timeFunctionsSwitched)
                 m_deps.timeFunctionsSwitched(true);
             enableFrames(false);
@@ -571,14 +605,14 @@ void TimedSettingsTab::Check_ShiJian_Click(bool ticked)
             return;
         }
         Check_ShiJian->setChecked(false);
-    }
-    switchedOn();
+        switchedOn();
+    });
 }
 
 void TimedSettingsTab::switchedOn()
 {
     if (m_deps.prompter)
-        m_deps.prompter->message(text(kSwitchedOn));
+        m_deps.prompter->message(text(kSwitchedOn), QString(), Prompter::Icon::None, this);
     if (m_deps.timeFunctionsSwitched)
         m_deps.timeFunctionsSwitched(false);
     enableFrames(true);
@@ -609,10 +643,16 @@ void TimedSettingsTab::blinkStep()
     m_blinkStep = (m_blinkStep + 1) % 3;
     static const char16_t *const kSteps[]
         = {nullptr, u"background: #FF0000;", u"background: #FFFF00;"};
+    // Only the colour blinks: the button keeps the rest of its own style (padding, text colour),
+    // so it neither shrinks nor moves what stands beside it.
+    static const char *const kOwnStyle = "blinkOwnStyle";
+    if (!target->property(kOwnStyle).isValid())
+        target->setProperty(kOwnStyle, target->styleSheet());
+    const QString own = target->property(kOwnStyle).toString();
     if (m_blinkStep == 0)
-        target->setStyleSheet(m_blinkSave ? u"background: #00FF00;"_s : QString());
+        target->setStyleSheet(m_blinkSave ? own + u" background: #00FF00;"_s : own);
     else
-        target->setStyleSheet(text(kSteps[m_blinkStep]));
+        target->setStyleSheet(own + u' ' + text(kSteps[m_blinkStep]));
 }
 
 void TimedSettingsTab::copyToSettings(SettingsRecord &settings)

@@ -30,6 +30,7 @@ class TimedSettingsTab : public SettingsTab
     Q_OBJECT
 public:
     static constexpr auto kCaption = u"定时报时";
+    static constexpr int kTypedPayloadLimit = 39; // a picked program path may be longer
     static constexpr auto kDateEmpty = u"日期为空，请选择！";
     static constexpr auto kDateMissing = u"日期不存在，请重新选择！";
     static constexpr auto kTimeEmpty = u"时间为空，请输入！";
@@ -60,8 +61,10 @@ public:
         // The master switch, applied at once: true switches every time function off.
         std::function<void(bool off)> timeFunctionsSwitched;
         std::function<void(const QString &text)> speakText;
-        // A file-open dialog with a Qt filter text; empty when cancelled.
-        std::function<std::optional<QString>(const QString &filter)> chooseFile;
+        // A file-open dialog with Qt filters; answer gets nothing when cancelled.
+        std::function<void(const QStringList &filters,
+                           std::function<void(std::optional<QString> path)> answer)>
+            chooseFile;
     };
 
     explicit TimedSettingsTab(Deps deps, QWidget *parent = nullptr);
@@ -135,6 +138,7 @@ private:
     void Command10_Click();
     void Command2_Click();
     void Command3_Click();
+    void showTimeCheck(const NetworkTimeCheck::Outcome &outcome);
     void Check_ShiJian_Click(bool ticked);
     void switchedOn();
     void enableFrames(bool on);

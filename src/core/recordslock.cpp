@@ -1,13 +1,10 @@
 #include "core/recordslock.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTimer>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,24 +33,19 @@ QString RecordsLock::lockPath(const QString &userFolder, const QString &runtimeF
     return QDir(folder).filePath(u"miroka-records-"_s + QString::fromLatin1(key) + u".lock"_s);
 }
 
-bool RecordsLock::acquire(const QString &userFolder, int waitMs)
+RecordsLock::Take RecordsLock::tryAcquire(const QString &userFolder)
 {
     release();
     const QByteArray path = QFile::encodeName(lockPath(userFolder));
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
-        return false;
-    const QDeadlineTimer deadline(waitMs);
-    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || deadline.hasExpired()) {
-            release();
-            return false;
-        }
-        QEventLoop wait;
-        QTimer::singleShot(50, &wait, &QEventLoop::quit);
-        wait.exec();
+        return Take::Unavailable;
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        release();
+        return busy ? Take::Busy : Take::Unavailable;
     }
-    return true;
+    return Take::Taken;
 }
 
 void RecordsLock::release()

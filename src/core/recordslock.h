@@ -16,10 +16,13 @@ public:
     RecordsLock(const RecordsLock &) = delete;
     RecordsLock &operator=(const RecordsLock &) = delete;
 
-    // Takes the lock of the user folder, letting events run while another live instance holds
-    // it, for at most waitMs. False when it is still held then (the records are read anyway).
-    // The system drops the lock of an instance that dies, so a crash never blocks the next start.
-    bool acquire(const QString &userFolder, int waitMs);
+    // Takes the lock of the user folder if no other live instance holds it; false when one does
+    // (Busy: the caller tries again a little later, and reads the records anyway after a while);
+    // Unavailable when no lock file can be made (the records are read without one). The
+    // system drops the lock of an instance that dies, so a crash never blocks the next start.
+    enum class Take { Taken, Busy, Unavailable };
+    Take tryAcquire(const QString &userFolder);
+    bool held() const { return m_fd >= 0; }
     void release();
 
     // The lock file of a user folder: in the runtime folder (the user's runtime folder when

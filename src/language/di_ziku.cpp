@@ -204,12 +204,20 @@ void Di_ziku::deleteEntry()
 {
     const int index = selectedEntry();
     if (index < 0) {
-        m_prompter.message(kNothingSelected, kNothingSelectedTitle, Prompter::Icon::Error);
+        m_prompter.message(kNothingSelected, kNothingSelectedTitle, Prompter::Icon::Error, this);
         List1->setFocus();
         return;
     }
-    if (!m_prompter.ask(kReallyDelete, kReallyDeleteTitle))
-        return;
+    const QString title = List1->item(index)->text();
+    m_prompter.ask(kReallyDelete, kReallyDeleteTitle, this, [this, index, title](bool yes) {
+        // The list may have changed while the question was open.
+        if (yes && index < List1->count() && List1->item(index)->text() == title)
+            removeEntry(index);
+    });
+}
+
+void Di_ziku::removeEntry(int index)
+{
     {
         // Taking the item out moves the current row; the editor selects the last title below.
         const QSignalBlocker block(List1);
@@ -233,7 +241,8 @@ void Di_ziku::save()
     const int count = List1->count();
     for (int i = 0; i < count; ++i) {
         if (m_table[i].title.isEmpty() || m_table[i].content.isEmpty()) {
-            m_prompter.message(kEmptyEntryBefore + QString::number(i + 1) + kEmptyEntryAfter);
+            m_prompter.message(kEmptyEntryBefore + QString::number(i + 1) + kEmptyEntryAfter,
+                               QString(), Prompter::Icon::None, this);
             selectEntry(i);
             return;
         }

@@ -40,6 +40,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void removeEntry(int index);
     void showEntry(int index);
     void selectEntry(int index);
     void addEntry();

@@ -249,7 +249,7 @@ void Dia_duo::wordsFocused()
     setHint(Hint::AddReading);
     if (!m_table.IsSyllable(reading, false)) {
         m_prompter.message(kNotSyllableBefore + reading + kNotSyllableAfter, kNotSyllableTitle,
-                           Prompter::Icon::Error);
+                           Prompter::Icon::Error, this);
         duo_py->clear();
         duo_py->setFocus();
     }
@@ -260,7 +260,7 @@ bool Dia_duo::appendReading()
     const QString reading = duo_py->text();
     if (!m_table.IsSyllable(reading, false)) {
         m_prompter.message(kNotSyllableBefore + reading + kNotSyllableAfter, kNotSyllableTitle,
-                           Prompter::Icon::Error);
+                           Prompter::Icon::Error, this);
         duo_py->clear();
         duo_py->setFocus();
         return false;
@@ -268,7 +268,7 @@ bool Dia_duo::appendReading()
     const QString text = duo_ci->toPlainText();
     if (text.contains(u'$') || text.contains(u',')) {
         duo_ci->clear();
-        m_prompter.message(kSeparatorInWords, kWordsTitle, Prompter::Icon::Error);
+        m_prompter.message(kSeparatorInWords, kWordsTitle, Prompter::Icon::Error, this);
         duo_ci->setFocus();
         return false;
     }
@@ -278,7 +278,7 @@ bool Dia_duo::appendReading()
     for (QStringView word : QStringView(words).split(u' ')) {
         // A word the code page cannot write would be saved as "?".
         if (!word.contains(character) || !Gbk::canEncode(word)) {
-            m_prompter.message(kWordsWrong, kWordsTitle, Prompter::Icon::Error);
+            m_prompter.message(kWordsWrong, kWordsTitle, Prompter::Icon::Error, this);
             duo_ci->clear();
             duo_ci->setFocus();
             return false;
@@ -393,7 +393,7 @@ void Dia_duo::save()
     const bool allFilled = !duo_zi->text().isEmpty() && !duo_py->text().isEmpty()
         && !duo_ci->toPlainText().isEmpty();
     if (allFilled || !duo_wan->text().isEmpty()) {
-        m_prompter.message(kNotAdded, kNotAddedTitle, Prompter::Icon::Error);
+        m_prompter.message(kNotAdded, kNotAddedTitle, Prompter::Icon::Error, this);
         setHint(Hint::Add);
         return;
     }

@@ -30,30 +30,61 @@ QString parentText()
         .join(u"\r\n\r\n"_s);
 }
 
-Unlock AskUnlockCode(const LockCode &code, Prompter &prompter, const std::function<void()> &opened)
+void AskUnlockCode(const LockCode &code, Prompter &prompter, QObject *owner,
+                   std::function<void()> opened, std::function<void(Unlock)> done)
 {
-    const auto answer = prompter.input(unlockText(), title(), code.prefill());
-    if (!answer || answer->isEmpty())
-        return Unlock::Cancelled;
-    if (!code.opensLock(*answer)) {
-        prompter.message(QString::fromUtf16(kWrongUnlock), QString::fromUtf16(kWrongUnlockTitle), Prompter::Icon::Error);
-        return Unlock::Wrong;
-    }
-    if (opened)
-        opened();
-    prompter.message(QString::fromUtf16(kUnlocked), QString::fromUtf16(kUnlockedTitle), Prompter::Icon::Warning);
-    return Unlock::Opened;
+    const QString prefill = code.prefill();
+    // The code is read when the answer comes: a parent may have changed it meanwhile.
+    prompter.input(unlockText(), title(), prefill, false, owner,
+                   [&code, &prompter, owner, opened = std::move(opened),
+                    done = std::move(done)](const std::optional<QString> &answer) {
+                       if (!answer || answer->isEmpty()) {
+                           if (done)
+                               done(Unlock::Cancelled);
+                           return;
+                       }
+                       if (!code.opensLock(*answer)) {
+                           prompter.message(QString::fromUtf16(kWrongUnlock),
+                                            QString::fromUtf16(kWrongUnlockTitle),
+                                            Prompter::Icon::Error, owner, [done] {
+                                                if (done)
+                                                    done(Unlock::Wrong);
+                                            });
+                           return;
+                       }
+                       if (opened)
+                           opened();
+                       prompter.message(QString::fromUtf16(kUnlocked),
+                                        QString::fromUtf16(kUnlockedTitle),
+                                        Prompter::Icon::Warning, owner, [done] {
+                                            if (done)
+                                                done(Unlock::Opened);
+                                        });
+                   });
 }
 
-bool VerifyParentCode(const LockCode &code, Prompter &prompter)
+void VerifyParentCode(const LockCode &code, Prompter &prompter, QObject *owner,
+                      std::function<void(bool)> done)
 {
-    const auto answer = prompter.input(parentText(), title(), code.prefill());
-    if (!answer || answer->isEmpty())
-        return false;
-    if (code.opensParent(*answer))
-        return true;
-    prompter.message(QString::fromUtf16(kWrongParent), QString(), Prompter::Icon::Error);
-    return false;
+    prompter.input(parentText(), title(), code.prefill(), false, owner,
+                   [&code, &prompter, owner,
+                    done = std::move(done)](const std::optional<QString> &answer) {
+                       if (!answer || answer->isEmpty()) {
+                           if (done)
+                               done(false);
+                           return;
+                       }
+                       if (code.opensParent(*answer)) {
+                           if (done)
+                               done(true);
+                           return;
+                       }
+                       prompter.message(QString::fromUtf16(kWrongParent), QString(),
+                                        Prompter::Icon::Error, owner, [done] {
+                                            if (done)
+                                                done(false);
+                                        });
+                   });
 }
 
 } // namespace LockPrompts

@@ -4,6 +4,7 @@
 #include <functional>
 
 class LockCode;
+class QObject;
 class Prompter;
 
 // The two prompts that ask for the lock code: the unlock prompt of the closed lock and the
@@ -23,10 +24,14 @@ QString parentText();
 
 enum class Unlock { Cancelled, Wrong, Opened };
 // The answer is taken exactly as typed. On the right code, opened runs before the success box
-// (the lock opens and the filter goes); the caller finishes after this returns.
-Unlock AskUnlockCode(const LockCode &code, Prompter &prompter, const std::function<void()> &opened);
+// (the lock opens and the filter goes); done runs with the outcome once the last box of the
+// prompt has closed. Both are dropped when owner is gone by then.
+void AskUnlockCode(const LockCode &code, Prompter &prompter, QObject *owner,
+                   std::function<void()> opened, std::function<void(Unlock)> done);
 
-// The parent prompt: the answer is trimmed. True for the right code.
-bool VerifyParentCode(const LockCode &code, Prompter &prompter);
+// The parent prompt: the answer is trimmed. done runs with true for the right code, once the
+// prompt (and the error box of a wrong code) has closed.
+void VerifyParentCode(const LockCode &code, Prompter &prompter, QObject *owner,
+                      std::function<void(bool)> done);
 
 } // namespace LockPrompts

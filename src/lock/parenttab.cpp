@@ -6,7 +6,6 @@
 #include "text/textfile.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -135,13 +134,11 @@ ParentTab::ParentTab(ParentalLock &lock, Prompter &prompter, QWidget *parent)
     Cmd_To_bai->installEventFilter(this);
     Cmd_To_hei->installEventFilter(this);
 
-    chooseProgram = [this] {
-        QFileDialog dialog(this, QString(), QString(), u"可执行文件 (*)"_s);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::ReadOnly, true);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-            ? dialog.selectedFiles().constFirst()
-            : QString();
+    chooseProgram = [this](std::function<void(const QString &)> chosen) {
+        m_prompter.openFile(QString(), {u"可执行文件 (*)"_s}, 0, this,
+                            [chosen = std::move(chosen)](const std::optional<QString> &path) {
+                                chosen(path.value_or(QString()));
+                            });
     };
 
     Frame15->hide();
@@ -215,18 +212,20 @@ void ParentTab::Command14_Click()
         return;
     case ParentalLock::Change::Different:
         Label30->setText(QString::fromUtf16(kDifferentCodes));
-        m_prompter.message(QString::fromUtf16(kDifferentCodes));
+        m_prompter.message(QString::fromUtf16(kDifferentCodes), QString(), Prompter::Icon::None,
+                           this);
         T_oldsuo->clear();
         T_newsuo->clear();
         T_oldsuo->setFocus();
         return;
     case ParentalLock::Change::Saved:
-        m_prompter.message(QString::fromUtf16(kCodeSaved));
+        m_prompter.message(QString::fromUtf16(kCodeSaved), QString(), Prompter::Icon::None, this);
         Label30->setText(QString::fromUtf16(kCodeSaved));
         T_newsuo->setEnabled(false);
         return;
     case ParentalLock::Change::FileError:
-        m_prompter.message(QString::fromUtf16(kFileError), QString::fromUtf16(kFileErrorTitle), Prompter::Icon::Error);
+        m_prompter.message(QString::fromUtf16(kFileError), QString::fromUtf16(kFileErrorTitle),
+                           Prompter::Icon::Error, this);
         return;
     }
 }
@@ -328,11 +327,14 @@ void ParentTab::Cmd_To_hei_Click()
 
 void ParentTab::liulan_4_Click()
 {
-    const QString path = chooseProgram ? chooseProgram() : QString();
-    if (path.isEmpty())
+    if (!chooseProgram)
         return;
-    m_chosenPath = path;
-    T_exe_name->setText(QFileInfo(path).fileName());
+    chooseProgram([this](const QString &path) {
+        if (path.isEmpty())
+            return;
+        m_chosenPath = path;
+        T_exe_name->setText(QFileInfo(path).fileName());
+    });
 }
 
 void ParentTab::Command16_Click()
@@ -346,7 +348,7 @@ void ParentTab::Command16_Click()
         setShownListEverywhere(ProgramList::appended(m_shownList, name));
         Lab_bai->setText(u"白名单-"_s + QString::number(List_bai->count()));
         Label30->setText(QString::fromUtf16(kAdded));
-        m_prompter.message(QString::fromUtf16(kAdded));
+        m_prompter.message(QString::fromUtf16(kAdded), QString(), Prompter::Icon::None, this);
         changed();
     }
     T_exe_name->clear();

@@ -38,9 +38,9 @@ public:
     // loaded).
     ParentTab(ParentalLock &lock, Prompter &prompter, QWidget *parent = nullptr);
 
-    // Chooses the program to add (liulan_4); an empty text when cancelled. By default a file
-    // dialog.
-    std::function<QString()> chooseProgram;
+    // Chooses the program to add (liulan_4): chosen runs with its path, or an empty text when
+    // cancelled. By default the prompter's file dialog.
+    std::function<void(std::function<void(const QString &path)> chosen)> chooseProgram;
 
     bool parentOpen() const { return m_open; }
     bool parentChanged() const { return m_changed; }

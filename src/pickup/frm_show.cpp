@@ -119,12 +119,17 @@ void frm_show::Label2Click()
 {
     if (!m_prompter)
         return;
+    if (m_asking)
+        return;
+    // The popup stays while its boxes show: they take the focus from it.
     m_asking = true;
-    const bool yes = m_prompter->ask(kAskText.toString(), kAskTitle.toString());
-    if (yes) {
+    m_prompter->ask(kAskText.toString(), kAskTitle.toString(), this, [this](bool yes) {
+        if (!yes) {
+            m_asking = false;
+            return;
+        }
         Q_EMIT popupSwitchedOff();
         m_prompter->message(kToldText.toString(), kToldTitle.toString(),
-                            Prompter::Icon::Information);
-    }
-    m_asking = false;
+                            Prompter::Icon::Information, this, [this] { m_asking = false; });
+    });
 }

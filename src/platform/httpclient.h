@@ -5,9 +5,12 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
-// One web request that waits for its answer: the network time check asks a web server for its
-// clock this way. Pending events run while it waits, and it gives up after the time limit.
+class QObject;
+
+// One web request: the network time check asks a web server for its clock this way. It returns
+// at once; the response arrives later, or a failure once the time limit has passed.
 class HttpClient
 {
 public:
@@ -27,5 +30,8 @@ public:
     };
 
     virtual ~HttpClient() = default;
-    virtual Response get(const QUrl &url, const Headers &headers, int timeoutMs) = 0;
+    // done is dropped when context is destroyed before the answer.
+    virtual void get(const QUrl &url, const Headers &headers, int timeoutMs, QObject *context,
+                     std::function<void(const Response &)> done)
+        = 0;
 };

@@ -1,53 +1,50 @@
 #include "platform/qthttpclient.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
 
-HttpClient::Response QtHttpClient::get(const QUrl &url, const Headers &headers, int timeoutMs)
+void QtHttpClient::get(const QUrl &url, const Headers &headers, int timeoutMs, QObject *context,
+                       std::function<void(const Response &)> done)
 {
-    Response response;
-    QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
 
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
+    QNetworkReply *reply = m_manager.get(request);
+    auto *limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, reply, [reply] {
+        reply->setProperty("timedOut", true);
+        reply->abort(); // finishes the reply
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    limit.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (timedOut) {
-        reply->abort();
-        response.errorNumber = ETIMEDOUT;
-        response.errorText = QString::fromLocal8Bit(std::strerror(ETIMEDOUT));
-    } else {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid()) {
-            response.completed = true;
-            response.status = status.toInt();
-            for (const auto &[name, value] : reply->rawHeaderPairs())
-                response.headerText += name + ": " + value + "\r\n";
-        } else {
-            response.errorNumber = int(reply->error());
-            response.errorText = reply->errorString();
-        }
-    }
-    delete reply;
-    return response;
+    const QPointer<QObject> asker(context);
+    const bool owned = context != nullptr;
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, asker, owned, done = std::move(done)] {
+                         reply->deleteLater();
+                         Response response;
+                         if (reply->property("timedOut").toBool()) {
+                             response.errorNumber = ETIMEDOUT;
+                             response.errorText = QString::fromLocal8Bit(std::strerror(ETIMEDOUT));
+                         } else if (const QVariant status
+                                    = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                                    status.isValid()) {
+                             response.completed = true;
+                             response.status = status.toInt();
+                             for (const auto &[name, value] : reply->rawHeaderPairs())
+                                 response.headerText += name + ": " + value + "\r\n";
+                         } else {
+                             response.errorNumber = int(reply->error());
+                             response.errorText = reply->errorString();
+                         }
+                         if (!owned || asker)
+                             done(response);
+                     });
+    limit->start(timeoutMs);
 }

@@ -5,8 +5,10 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -29,15 +31,18 @@ QMessageBox::Icon toQt(Prompter::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-void keepOnTop(QWidget &box)
-{
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-}
-
 } // namespace
 
-QtPrompter::QtPrompter(QString programTitle) : m_programTitle(std::move(programTitle))
+QtPrompter::QtPrompter(QString programTitle, QObject *parent)
+    : QObject(parent), m_programTitle(std::move(programTitle))
 {
+}
+
+QtPrompter::~QtPrompter()
+{
+    // A box still open answers nobody once the prompter is gone.
+    if (m_open)
+        m_open->disconnect(this);
 }
 
 QString QtPrompter::titleOr(const QString &title) const
@@ -53,74 +58,178 @@ QString QtPrompter::displayText(const QString &text)
     return shown;
 }
 
-void QtPrompter::message(const QString &text, const QString &title, Icon icon)
+QWidget *QtPrompter::windowFor(QObject *owner)
 {
-    QMessageBox box(toQt(icon), titleOr(title), displayText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.button(QMessageBox::Ok)->setText(u"确定"_s);
-    keepOnTop(box);
-    box.exec();
+    for (QObject *o = owner; o; o = o->parent())
+        if (auto *widget = qobject_cast<QWidget *>(o))
+            return widget->window();
+    // A box nobody owns belongs to the main window, which lives to the end: a window that is
+    // closing would take the box with it.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (qobject_cast<QMainWindow *>(w) && w->isVisible())
+            return w;
+    return nullptr;
 }
 
-bool QtPrompter::ask(const QString &text, const QString &title)
+void QtPrompter::enqueue(QObject *owner, Make make, Finish finish)
 {
-    QMessageBox box(QMessageBox::Question, titleOr(title), displayText(text),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    // The boxes speak the program's language: no English "Yes" beside a Chinese question.
-    box.button(QMessageBox::Yes)->setText(u"是"_s);
-    box.button(QMessageBox::No)->setText(u"否"_s);
-    keepOnTop(box);
-    return box.exec() == QMessageBox::Yes;
+    m_queue.append({owner, owner != nullptr, std::move(make), std::move(finish)});
+    showNext();
 }
 
-std::optional<QString> QtPrompter::input(const QString &text, const QString &title,
-                                         const QString &initial, bool password)
+void QtPrompter::showNext()
 {
-    QInputDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(titleOr(title));
-    dialog.setLabelText(displayText(text));
-    dialog.setTextValue(initial);
-    dialog.setOkButtonText(u"确定"_s);
-    dialog.setCancelButtonText(u"取消"_s);
-    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    keepOnTop(dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.textValue();
+    while (!m_open && !m_queue.isEmpty()) {
+        Pending next = m_queue.takeFirst();
+        if (next.owned && !next.owner)
+            continue; // the window that asked is gone: so is its question
+        QDialog *box = next.make(windowFor(next.owner));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        box->setWindowModality(Qt::ApplicationModal);
+        m_open = box;
+        connect(box, &QDialog::finished, this, [this, box, next] {
+            m_open = nullptr;
+            if (!next.owned || next.owner)
+                next.finish(box);
+            showNext();
+        });
+        // Closed with its window before it was answered: the next box may show.
+        connect(box, &QObject::destroyed, this, [this] {
+            QTimer::singleShot(0, this, &QtPrompter::showNext);
+        });
+        box->show();
+        box->raise();
+        box->activateWindow();
+    }
 }
 
-std::optional<QString> QtPrompter::openFile(const QString &title, const QStringList &filters,
-                                            int selectedFilter)
+void QtPrompter::message(const QString &text, const QString &title, Icon icon, QObject *owner,
+                         std::function<void()> closed)
 {
-    QFileDialog dialog(QApplication::activeWindow(), titleOr(title));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // Qt's own dialog matches the filters without regard to case, as the stored filters
-    // ("*.JPG") expect; a desktop's native one may not.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters(filters);
-    if (selectedFilter >= 0 && selectedFilter < filters.size())
-        dialog.selectNameFilter(filters.at(selectedFilter));
-    keepOnTop(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    enqueue(
+        owner,
+        [=, this](QWidget *parent) {
+            auto *box = new QMessageBox(toQt(icon), titleOr(title), displayText(text),
+                                        QMessageBox::Ok, parent);
+            box->button(QMessageBox::Ok)->setText(u"确定"_s);
+            return box;
+        },
+        [closed = std::move(closed)](QDialog *) {
+            if (closed)
+                closed();
+        });
 }
 
-std::optional<quint32> QtPrompter::chooseColour(quint32 initial)
+void QtPrompter::ask(const QString &text, const QString &title, QObject *owner,
+                     Answer<bool> answer)
 {
-    QColorDialog dialog(QColor::fromRgb(QRgb(initial)), QApplication::activeWindow());
-    keepOnTop(dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return quint32(dialog.selectedColor().rgb() & 0xFFFFFF);
+    enqueue(
+        owner,
+        [=, this](QWidget *parent) {
+            auto *box = new QMessageBox(QMessageBox::Question, titleOr(title), displayText(text),
+                                        QMessageBox::Yes | QMessageBox::No, parent);
+            // The boxes speak the program's language: no English "Yes" beside a Chinese question.
+            box->button(QMessageBox::Yes)->setText(u"是"_s);
+            box->button(QMessageBox::No)->setText(u"否"_s);
+            return box;
+        },
+        [answer = std::move(answer)](QDialog *dialog) {
+            auto *box = static_cast<QMessageBox *>(dialog);
+            const bool yes = box->clickedButton() == box->button(QMessageBox::Yes);
+            if (answer)
+                answer(yes);
+        });
 }
 
-std::optional<QString> QtPrompter::chooseFont(const QString &initialFamily)
+void QtPrompter::input(const QString &text, const QString &title, const QString &initial,
+                       bool password, QObject *owner, Answer<std::optional<QString>> answer)
 {
-    QFontDialog dialog(QFont(initialFamily), QApplication::activeWindow());
-    keepOnTop(dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.selectedFont().family();
+    enqueue(
+        owner,
+        [=, this](QWidget *parent) {
+            auto *dialog = new QInputDialog(parent);
+            dialog->setWindowTitle(titleOr(title));
+            dialog->setLabelText(displayText(text));
+            dialog->setTextValue(initial);
+            dialog->setOkButtonText(u"确定"_s);
+            dialog->setCancelButtonText(u"取消"_s);
+            dialog->setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+            return dialog;
+        },
+        [answer = std::move(answer)](QDialog *dialog) {
+            auto *box = static_cast<QInputDialog *>(dialog);
+            if (!answer)
+                return;
+            if (box->result() != QDialog::Accepted)
+                answer(std::nullopt);
+            else
+                answer(box->textValue());
+        });
+}
+
+void QtPrompter::openFile(const QString &title, const QStringList &filters, int selectedFilter,
+                          QObject *owner, Answer<std::optional<QString>> answer)
+{
+    enqueue(
+        owner,
+        [=, this](QWidget *parent) {
+            auto *dialog = new QFileDialog(parent, titleOr(title));
+            dialog->setFileMode(QFileDialog::ExistingFile);
+            dialog->setAcceptMode(QFileDialog::AcceptOpen);
+            // Qt's own dialog matches the filters without regard to case, as the stored filters
+            // ("*.JPG") expect; a desktop's native one may not.
+            dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog->setNameFilters(filters);
+            if (selectedFilter >= 0 && selectedFilter < filters.size())
+                dialog->selectNameFilter(filters.at(selectedFilter));
+            return dialog;
+        },
+        [answer = std::move(answer)](QDialog *dialog) {
+            auto *box = static_cast<QFileDialog *>(dialog);
+            if (!answer)
+                return;
+            if (box->result() != QDialog::Accepted || box->selectedFiles().isEmpty())
+                answer(std::nullopt);
+            else
+                answer(box->selectedFiles().constFirst());
+        });
+}
+
+void QtPrompter::chooseColour(quint32 initial, QObject *owner,
+                              Answer<std::optional<quint32>> answer)
+{
+    enqueue(
+        owner,
+        [=](QWidget *parent) {
+            auto *dialog = new QColorDialog(QColor::fromRgb(QRgb(initial)), parent);
+            dialog->setWindowTitle(u"颜色"_s);
+            return dialog;
+        },
+        [answer = std::move(answer)](QDialog *dialog) {
+            auto *box = static_cast<QColorDialog *>(dialog);
+            if (!answer)
+                return;
+            if (box->result() != QDialog::Accepted)
+                answer(std::nullopt);
+            else
+                answer(quint32(box->selectedColor().rgb() & 0xFFFFFF));
+        });
+}
+
+void QtPrompter::chooseFont(const QString &initialFamily, QObject *owner,
+                            Answer<std::optional<QString>> answer)
+{
+    enqueue(
+        owner, [=](QWidget *parent) { return new QFontDialog(QFont(initialFamily), parent); },
+        [answer = std::move(answer)](QDialog *dialog) {
+            auto *box = static_cast<QFontDialog *>(dialog);
+            if (!answer)
+                return;
+            if (box->result() != QDialog::Accepted)
+                answer(std::nullopt);
+            else
+                answer(box->selectedFont().family());
+        });
 }

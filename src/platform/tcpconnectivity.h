@@ -3,12 +3,13 @@
 #include "platform/connectivity.h"
 
 // The network counts as reachable when a connection to the address's host and port opens
-// within the time limit. Pending events run while it waits, so windows keep painting.
+// within the time limit. Nothing waits: the socket's own signals answer.
 class TcpConnectivity : public Connectivity
 {
 public:
     explicit TcpConnectivity(int timeoutMs = 3000) : m_timeoutMs(timeoutMs) { }
-    bool reachable(const QUrl &url) override;
+    void checkReachable(const QUrl &url, QObject *context,
+                        std::function<void(bool)> answer) override;
 
 private:
     int m_timeoutMs;

@@ -3,10 +3,9 @@
 #include "platform/soundoutput.h"
 #include "speech/textdigest.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
@@ -101,15 +100,17 @@ void SoundStore::PlayReading(QStringView reading, bool female)
     PlaySoundFile(SoundFileOf(reading, female));
 }
 
-void SoundStore::SpeakSyllable(QStringView reading, bool female, double syllableGap)
+void SoundStore::SpeakSyllable(QStringView reading, bool female, double syllableGap,
+                               const QObject *context, std::function<void()> then)
 {
     PlayReading(reading, female);
-    QCoreApplication::processEvents();
-    // Blocking on purpose: between two syllables only the events let in above may run, so that
-    // a click can stop a text but no timer can start a second one in the middle of a pause.
+    if (!then)
+        return;
     const int gap = gapMilliseconds(syllableGap);
-    if (gap > 0)
-        QThread::msleep(gap);
+    if (context)
+        QTimer::singleShot(gap, Qt::PreciseTimer, context, std::move(then));
+    else
+        QTimer::singleShot(gap, Qt::PreciseTimer, std::move(then));
 }
 
 void SoundStore::PlayMediaFile(const QString &path)

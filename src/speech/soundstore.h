@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
+
+class QObject;
 
 class SoundOutput;
 
@@ -45,10 +48,12 @@ public:
     // Starts the file, cutting off the syllable playing, and returns at once. Empty: nothing.
     void PlaySoundFile(const QString &path);
     void PlayReading(QStringView reading, bool female);
-    // Plays the reading, lets pending events run once, then blocks for the syllable gap (the
-    // setting × 100 ms). The gap counts from the start of the sound, so a long syllable is cut
-    // off by the next one; it is kept even when there is no recording, so speech keeps its beat.
-    void SpeakSyllable(QStringView reading, bool female, double syllableGap);
+    // Plays the reading and runs then once the syllable gap (the setting × 100 ms) has passed;
+    // events run meanwhile. The gap counts from the start of the sound, so a long syllable is
+    // cut off by the next one; it is kept even when there is no recording, so speech keeps its
+    // beat. then is dropped when context is destroyed first.
+    void SpeakSyllable(QStringView reading, bool female, double syllableGap,
+                       const QObject *context = nullptr, std::function<void()> then = {});
 
     // Replaces what the media slot plays by the file; a path that is not a file changes nothing.
     void PlayMediaFile(const QString &path);

@@ -218,7 +218,7 @@ void frmLogin::LogIn(bool fullScreen)
     const LoginDecision decision = LoginRules::decide(m_state.users, name, password);
     using Kind = LoginDecision::Kind;
     if (decision.kind == Kind::UnsafeName) {
-        m_prompter.message(UserNames::refusal(name), QString(), Prompter::Icon::Error);
+        m_prompter.message(UserNames::refusal(name), QString(), Prompter::Icon::Error, this);
         cmdOK->setEnabled(true);
         txt_user->setFocus();
         return;
@@ -232,16 +232,17 @@ void frmLogin::LogIn(bool fullScreen)
         break;
     case Kind::WrongPassword:
         m_prompter.message(QString::fromUtf16(LoginRules::kWrongPassword), QString(),
-                           Prompter::Icon::Error);
+                           Prompter::Icon::Error, this);
         txt_Pass->clear();
         cmdOK->setEnabled(true);
         if (Check1->isChecked())
             txt_Pass->setFocus();
         return;
     case Kind::TableFull:
+        // The program ends once the message has been read.
         m_prompter.message(LoginRules::tableFullMessage(),
-                           QString::fromUtf16(LoginRules::kFullTitle), Prompter::Icon::Error);
-        Q_EMIT programEndRequested();
+                           QString::fromUtf16(LoginRules::kFullTitle), Prompter::Icon::Error, this,
+                           [this] { Q_EMIT programEndRequested(); });
         return;
     case Kind::NewUser: {
         const UserEntry entry {name, txt_Pass->text()};

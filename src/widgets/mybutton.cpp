@@ -657,8 +657,9 @@ void MyButton::mouseReleaseEvent(QMouseEvent *event)
         const QPointer<MyButton> guard(this);
         if (rect().contains(at))
             click();
+        // A button that takes focus only by Tab is not focused by a click: it looks plain.
         if (guard)
-            paintState(Focused);
+            paintState(m_focused ? Focused : Normal);
     }
     event->accept();
 }

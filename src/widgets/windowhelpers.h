@@ -11,8 +11,13 @@ inline void KeepOnTop(QWidget *window)
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-// Centres the window on the screen it will appear on.
+// Centres the window on the screen it will appear on; a window larger than the screen keeps its
+// top left corner (and so its title and its own buttons) on the screen.
 void CentreOnScreen(QWidget *window);
+
+// Centres the window now and again once its screen's size changes: a display mode switch lands
+// after the request returns, and the window must follow onto the new screen.
+void CentreOnScreenAfterModeSwitch(QWidget *window);
 
 // Sets the icon from the icon file, the executable's path with ".ico" appended; a missing or
 // unreadable file leaves the built-in icon.

@@ -247,6 +247,28 @@ private Q_SLOTS:
         }
     }
 
+    // What belongs to the previous character goes when the next one shows: its score, and the
+    // character typed into 请输入 when a stroke-count list is chosen.
+    void nextCharacterStartsClean()
+    {
+        Rig r(*this, QString(), u"十口"_s);
+        r.settle();
+        QWidget *box = r.window->Picture1;
+        QTest::mousePress(box, Qt::LeftButton, {}, {5, 5});
+        QTest::mouseRelease(box, Qt::LeftButton, {}, {5, 5});
+        r.dots(r.templatePoints(false).mid(0, 5));
+        QTRY_COMPARE_WITH_TIMEOUT(r.score(), u"0分,没过关!"_s, 3000);
+        r.window->Command9->click();
+        QVERIFY2(r.shown().startsWith(u"十|口|"_s), qPrintable(r.shown()));
+        QCOMPARE(r.score(), QString());
+        QCOMPARE(r.window->Label9[1]->text(), QString());
+
+        r.window->zi_in->setText(u"水"_s);
+        r.window->Com_bihua->setCurrentIndex(1);
+        Q_EMIT r.window->Com_bihua->activated(1);
+        QCOMPARE(r.window->zi_in->text(), QString());
+    }
+
     // A new stroke within the quiet second cancels the pending score; blank writing has none.
     void noScoreWhileWritingOrInBlankWriting()
     {
@@ -415,7 +437,7 @@ private Q_SLOTS:
     {
         bool parent = false;
         frm_lianxi::Hooks hooks;
-        hooks.verifyParent = [&] { return parent; };
+        hooks.verifyParent = [&](std::function<void(bool)> answer) { answer(parent); };
         Rig r(*this, QString(), u"十"_s, hooks);
         r.settle();
         r.window->Check_bishun->click(); // not the parent: stays off
@@ -474,7 +496,7 @@ private Q_SLOTS:
         const QString characters = u"十大人口我学写字"_s;
         bool parent = true;
         frm_lianxi::Hooks hooks;
-        hooks.verifyParent = [&] { return parent; };
+        hooks.verifyParent = [&](std::function<void(bool)> answer) { answer(parent); };
         Rig r(*this, QString(), characters, std::move(hooks), program, table);
         r.window->Check_bishun->click();
         QVERIFY(r.window->strokeCheckOn());

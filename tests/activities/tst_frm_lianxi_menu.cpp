@@ -56,6 +56,9 @@ private Q_SLOTS:
             practice->close();
         });
         item->trigger();
+        QTRY_VERIFY(!opened.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(0); // the closed window goes and its characters are written
         QCOMPARE(opened, u"frm_lianxi"_s);
         QCOMPARE(caption, u"乖宝贝-练习"_s);
         QCOMPARE(current, u"人口"_s);

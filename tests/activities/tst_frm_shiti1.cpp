@@ -28,8 +28,19 @@ class TestFrmShiTi1 : public QObject
             w = std::make_unique<frm_ShiTi1>(f.state, f.table, f.store, f.speaker, f.prompter,
                                              f.random);
             w->show();
+            settle();
         }
-        void click(QLabel *label) { QTest::mouseClick(label, Qt::LeftButton); }
+        // The choices of a question show once its syllable has played.
+        void settle() const
+        {
+            if (!QTest::qWaitFor([this] { return !w || !w->choicesPending(); }))
+                qWarning("the question's choices never showed");
+        }
+        void click(QLabel *label)
+        {
+            QTest::mouseClick(label, Qt::LeftButton);
+            settle();
+        }
         QStringList texts(const std::array<QLabel *, 4> &labels) const
         {
             QStringList t;
@@ -153,6 +164,7 @@ private Q_SLOTS:
         frm_ShiTi1 &w = *q.w;
         q.click(w.py_xs[1]); // 好 right: on to 人
         w.Option1[1]->click();
+        q.settle();
         QVERIFY(w.py_xs[0]->isVisible() && !w.zi_xs[0]->isVisible());
         QVERIFY(w.zi_xs[1]->isVisible() && !w.py_xs[1]->isVisible());
         QCOMPARE(w.py_xs[0]->text(), u"hǎo"_s); // back at the first character

@@ -128,17 +128,21 @@ private Q_SLOTS:
         QVERIFY(d.w);
         frm_suanshu &w = *d.w;
         d.clickCell(w.MSHFlexGrid1, 1, 2);
-        QCOMPARE(d.f.heard(), QStringList({u"èr"_s, u"jiā"_s, u"sān"_s, u"="_s, u"wǔ"_s}));
-        QCOMPARE(d.background(w.MSHFlexGrid1, 1, 2), frm_suanshu::normalCellColour());
+        QTRY_COMPARE(d.f.heard(), QStringList({u"èr"_s, u"jiā"_s, u"sān"_s, u"="_s, u"wǔ"_s}));
+        QTRY_COMPARE(d.background(w.MSHFlexGrid1, 1, 2), frm_suanshu::normalCellColour());
+        QTRY_VERIFY(!d.f.speaker.speaking());
         w.Command6->click();
         d.f.output.calls.clear();
         d.clickCell(w.MSHFlexGrid2, 4, 2); // 3×5=15
-        QCOMPARE(d.f.heard(), QStringList({u"sān"_s, u"wǔ"_s, u"shí"_s, u"wǔ"_s}));
+        QTRY_COMPARE(d.f.heard(), QStringList({u"sān"_s, u"wǔ"_s, u"shí"_s, u"wǔ"_s}));
+        QTRY_VERIFY(!d.f.speaker.speaking());
         d.f.output.calls.clear();
         d.clickCell(w.MSHFlexGrid1, 0, 0); // 1×1=1
-        QCOMPARE(d.f.heard(), QStringList({u"yī"_s, u"yī"_s, u"dé"_s, u"yī"_s}));
+        QTRY_COMPARE(d.f.heard(), QStringList({u"yī"_s, u"yī"_s, u"dé"_s, u"yī"_s}));
+        QTRY_VERIFY(!d.f.speaker.speaking());
         d.f.output.calls.clear();
         d.clickCell(w.MSHFlexGrid1, 4, 2); // empty
+        QTest::qWait(100);
         QVERIFY(d.f.heard().isEmpty());
     }
 
@@ -150,20 +154,16 @@ private Q_SLOTS:
         QVERIFY(d.w);
         frm_suanshu &w = *d.w;
         w.Command6->click();
-        QString captionDuring;
-        int litUpper = -1, litLower = -1;
-        QTimer::singleShot(500, &w, [&] {
-            captionDuring = w.Command7->text();
-            litUpper = d.cellsColoured(w.MSHFlexGrid1, QColor(u"#00FF00"_s));
-            litLower = d.cellsColoured(w.MSHFlexGrid2, QColor(u"#FF0000"_s));
-            w.Command7->click();
-        });
-        w.Command7->click(); // returns when the reading has stopped
-        QCOMPARE(captionDuring, u"停止播放"_s);
-        QCOMPARE(litUpper, 1);
-        QCOMPARE(litLower, 1);
+        w.Command7->click(); // the reading starts; the click returns at once
+        QCOMPARE(w.Command7->text(), u"停止播放"_s);
+        QTest::qWait(500);
+        QCOMPARE(d.cellsColoured(w.MSHFlexGrid1, QColor(u"#00FF00"_s)), 1);
+        QCOMPARE(d.cellsColoured(w.MSHFlexGrid2, QColor(u"#FF0000"_s)), 1);
+        w.Command7->click();
         QCOMPARE(w.Command7->text(), u"播放口诀"_s);
         QVERIFY(w.stopFlag());
+        QTRY_VERIFY(!d.f.speaker.speaking());
+        QTest::qWait(300); // nothing more is read once stopped
         const QStringList heard = d.f.heard();
         QVERIFY(heard.size() >= 8 && heard.size() < 40);
         QCOMPARE(
@@ -177,10 +177,15 @@ private Q_SLOTS:
     {
         Drill d;
         QVERIFY(d.w);
-        QTimer::singleShot(300, d.w.get(), [&] { d.w->reject(); });
         d.w->Command7->click();
+        QTest::qWait(300);
+        d.w->reject();
         QVERIFY(d.w->stopFlag());
-        QVERIFY(d.f.heard().size() < 20);
+        QTRY_VERIFY(!d.f.speaker.speaking());
+        const qsizetype heard = d.f.heard().size();
+        QTest::qWait(300);
+        QCOMPARE(d.f.heard().size(), heard); // nothing more is read once closed
+        QVERIFY(heard < 20);
     }
 
     void practiceMarksAndScores()
@@ -212,6 +217,7 @@ private Q_SLOTS:
 
         d.f.random.setValues({0.11, 0.3}); // 12 ÷ 4: zeros would never make a division
         w.Opt_LianXi[3]->click();
+        QCOMPARE(w.Lab_jifen->text(), QString()); // the score was the old set's
         QCOMPARE(w.Num10_20[1]->text(), u"100内除法"_s);
         QVERIFY(w.Label1[0]->text().contains(u"÷"_s));
         QCOMPARE(w.Label2[0]->text(), QString());

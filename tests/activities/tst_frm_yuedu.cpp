@@ -104,6 +104,25 @@ class TestFrm_yuedu : public QObject
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_tables.ok); }
 
+    // Every reading shows whole in its 50-pixel cell, apart from its neighbours: a long one
+    // (chuáng, the bold current shuāng) gets a smaller font of its own.
+    void readingsFitTheirCells()
+    {
+        Rig r(*this, {{u"静夜思"_s, m_tables.poem()}});
+        r.tick(9); // the current cell moves on to 霜
+        int cells = 0;
+        for (int k = 0; k < 24; ++k) {
+            QLabel *py = r.py(k);
+            if (py->text().isEmpty())
+                continue;
+            ++cells;
+            const int width = QFontMetrics(py->font()).horizontalAdvance(py->text());
+            QVERIFY2(width <= 46, qPrintable(u"%1: %2 px"_s.arg(py->text()).arg(width)));
+            QCOMPARE(py->width(), 50);
+        }
+        QVERIFY(cells >= 20);
+    }
+
     void opening()
     {
         Rig r(*this, {{u"静夜思"_s, m_tables.poem()}, lessonOf(300, u"一二三四五六七八九十"_s)});
@@ -394,8 +413,9 @@ private Q_SLOTS:
         QVERIFY(r.heard().isEmpty());
         r.state.speechBusy = false;
         r.speaker.SpeakText(u"返回主画面"_s);
-        QCOMPARE(r.heard(), (QStringList {u"fǎn"_s, u"huí"_s, u"zhǔ"_s, u"huà"_s, u"miàn"_s}));
-        QVERIFY(r.window->Timer1.isActive());
+        QVERIFY(!r.window->Timer1.isActive()); // held while the text is said
+        QTRY_COMPARE(r.heard(), (QStringList {u"fǎn"_s, u"huí"_s, u"zhǔ"_s, u"huà"_s, u"miàn"_s}));
+        QTRY_VERIFY(r.window->Timer1.isActive());
     }
 
     void fonts()

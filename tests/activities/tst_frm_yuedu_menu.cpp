@@ -76,6 +76,8 @@ private Q_SLOTS:
             QTest::mouseClick(seen->findChild<QLabel *>(u"Image3"_s), Qt::LeftButton);
         });
         main.frame()->menu()->M_yuedu->trigger();
+        QTRY_VERIFY(!firstCell.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!seen, 20000); // the lesson read, the window closes
 
         QCOMPARE(firstCell, u"dà大"_s);
         QCOMPARE(owner, SoundOwner::ReadingAutoPlay);

@@ -89,6 +89,8 @@ private Q_SLOTS:
             QTest::mouseClick(quiz->Image4, Qt::LeftButton);
         });
         m_main->frame()->menu()->M_shiti->trigger();
+        QTRY_VERIFY(!opened.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(opened, u"frm_ShiTi1"_s);
         QCOMPARE(question, u"好"_s);
         QVERIFY(!QApplication::activeModalWidget());
@@ -103,6 +105,8 @@ private Q_SLOTS:
             drill->Command2->click();
         });
         m_main->frame()->menu()->M_suanshu->trigger();
+        QTRY_VERIFY(!opened.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(opened, u"frm_suanshu"_s);
         QCOMPARE(caption, u"乖宝贝- 算术"_s);
         QVERIFY(!QApplication::activeModalWidget());

@@ -455,17 +455,21 @@ private Q_SLOTS:
             int tab = -1;
             bool hostsTheirTabs = false; // the clock's and the lock's own pages
         };
-        const auto openedBy = [](QAction *item) {
+        const auto shown = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *w = qobject_cast<frm_shezhi *>(top); w && w->isVisible())
+                    return w;
+            return static_cast<frm_shezhi *>(nullptr);
+        };
+        const auto openedBy = [&](QAction *item) {
             Seen seen;
-            QTimer::singleShot(0, [&seen] {
-                for (QWidget *top : QApplication::topLevelWidgets())
-                    if (auto *w = qobject_cast<frm_shezhi *>(top); w && w->isVisible()) {
-                        seen = {w->windowTitle(), w->SSTab1->currentIndex(),
-                                w->findChild<TimedSettingsTab *>() && w->findChild<ParentTab *>()};
-                        w->CancelButton->click();
-                    }
-            });
-            item->trigger();
+            item->trigger(); // the window shows and the call returns
+            if (frm_shezhi *w = shown()) {
+                seen = {w->windowTitle(), w->SSTab1->currentIndex(),
+                        w->findChild<TimedSettingsTab *>() && w->findChild<ParentTab *>()};
+                w->CancelButton->click();
+            }
+            QTest::qWaitFor([&] { return !shown(); });
             return seen;
         };
         const Seen menu = openedBy(main.frame()->menu()->M_setup);
@@ -479,7 +483,7 @@ private Q_SLOTS:
 
         // A font the main window cannot set opens the font page without waiting.
         Q_EMIT main.learningArea->settingsRequested(2);
-        frm_shezhi *fonts = main.findChild<frm_shezhi *>();
+        frm_shezhi *fonts = shown();
         QVERIFY(fonts && fonts->isVisible());
         QCOMPARE(fonts->SSTab1->currentIndex(), 1);
         fonts->CancelButton->click();

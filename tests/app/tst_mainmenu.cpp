@@ -106,11 +106,14 @@ private Q_SLOTS:
         FrameFixture f;
         QStringList log;
         f.frame->setWindow(window, [&](QWidget *parent) { return new ProbeDialog(log, parent); });
-        QObject::connect(f.frame.get(), &MainFrame::verifyParentRequested, [&] {
-            const auto code = f.prompter.input(u"code"_s, QString(), QString(), true);
-            if (code && *code == u"1234")
-                f.state.parentVerified = true;
-        });
+        f.frame->askParentCode = [&](std::function<void()> done) {
+            f.prompter.input(u"code"_s, QString(), QString(), true, nullptr,
+                             [&, done](std::optional<QString> code) {
+                                 if (code && *code == u"1234")
+                                     f.state.parentVerified = true;
+                                 done();
+                             });
+        };
         f.prompter.inputs = {u"9999"_s, u"1234"_s};
         QAction *a = action(f.window->menuBar(), item);
 
@@ -145,6 +148,7 @@ private Q_SLOTS:
             }
         });
         f.frame->menu()->M_add_ziku->trigger();
+        QTRY_VERIFY(!title.isEmpty());
         QCOMPARE(title, u"Di_ziku"_s);
     }
 
@@ -217,6 +221,7 @@ private Q_SLOTS:
             closed = !about->isVisible();
         });
         f.frame->menu()->M_guanyu->trigger();
+        QTRY_VERIFY(!caption.isEmpty());
         QCOMPARE(caption, u"关于 Miroka2.1.652"_s);
         QCOMPARE(title, u"Miroka2.1.652"_s);
         QCOMPARE(button, u"关 闭"_s);

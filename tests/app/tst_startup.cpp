@@ -406,6 +406,7 @@ private Q_SLOTS:
             QApplication::activeModalWidget()->close();
         });
         main.findChild<QAction *>(item)->trigger();
+        QTRY_VERIFY(!opened.isEmpty());
         QCOMPARE(opened, window);
     }
 

@@ -155,7 +155,8 @@ private Q_SLOTS:
             dialog->close();
         });
         f.frame->menu()->M_guanyu->trigger();
-        QVERIFY(hiddenThenBack);
+        QTRY_VERIFY(hiddenThenBack);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     // Without a notification area nothing would bring hidden windows back: they stay.

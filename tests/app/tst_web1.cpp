@@ -16,6 +16,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -185,13 +186,14 @@ private Q_SLOTS:
         QTimer tick; // the program keeps handling events while it waits
         connect(&tick, &QTimer::timeout, [&] { ++ticks; });
         tick.start(10);
-        QTimer::singleShot(0, [&] {
-            web1 *w = f.frame->browserWindow();
-            QVERIFY(w);
+        f.frame->OpenPronunciationChart(false);
+        // The window shows and the call returns; the helper quits once the page is there.
+        QTRY_VERIFY_WITH_TIMEOUT(f.frame->browserWindow(), kLoadMs);
+        if (web1 *w = f.frame->browserWindow()) {
             modal = w->isModal() && QApplication::activeModalWidget() == w;
             running = w->helperRunning();
-        });
-        f.frame->OpenPronunciationChart(false);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->browserWindow(), kLoadMs);
         QVERIFY(modal);
         QVERIFY(running);
         QVERIFY(ticks > 0);
@@ -219,6 +221,7 @@ private Q_SLOTS:
         bool mainHidden = false;
         QTimer::singleShot(0, [&] { mainHidden = !f.window->isVisible(); });
         f.frame->OpenMap();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->browserWindow(), kLoadMs);
         QVERIFY(mainHidden);
         QVERIFY(f.state.map3d);
         QCOMPARE(report(f).value(u"caption"_s).toString(),
@@ -356,6 +359,8 @@ private Q_SLOTS:
         }
         QCOMPARE(f.prompter.boxes[0].text,
                  u"这台电脑没有默认的浏览器，帮助页在本程序自己的窗口里打开。"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(f.frame->browserWindow(), kLoadMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->browserWindow(), kLoadMs);
         // The real engine loaded the page, which tells what the buttons do.
         const QString text = report(f).value(u"text"_s).toString();
         QVERIFY2(text.contains(u"“播放”朗读拾字栏里的文字"_s), qPrintable(text.left(300)));
@@ -369,13 +374,21 @@ private Q_SLOTS:
     {
         LoopbackServer server;
         TcpConnectivity network(2000);
-        QVERIFY(network.reachable(QUrl(server.url(u"/"_s))));
+        const auto reachable = [&](const QUrl &url) {
+            std::optional<bool> answer;
+            QObject context;
+            network.checkReachable(url, &context, [&](bool up) { answer = up; });
+            if (!QTest::qWaitFor([&] { return answer.has_value(); }, 10000))
+                qFatal("the connectivity check never answered");
+            return *answer;
+        };
+        QVERIFY(reachable(QUrl(server.url(u"/"_s))));
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        QVERIFY(!network.reachable(QUrl(u"http://127.0.0.1:%1/"_s.arg(port))));
-        QVERIFY(!network.reachable(QUrl(u"not an address"_s)));
+        QVERIFY(!reachable(QUrl(u"http://127.0.0.1:%1/"_s.arg(port))));
+        QVERIFY(!reachable(QUrl(u"not an address"_s)));
     }
 };
 

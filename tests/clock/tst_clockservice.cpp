@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +94,10 @@ private Q_SLOTS:
         QStringList spoken;
         QList<int> pauses;
         service.hooks.SpeakText = [&](const QString &t) { spoken.append(t); };
-        service.hooks.Pause = [&](int ms) { pauses.append(ms); };
+        service.hooks.After = [&](int ms, std::function<void()> then) {
+            pauses.append(ms);
+            then();
+        };
         service.Tick();
         const auto tones = sound.callsOf(u"tone"_s);
         QCOMPARE(tones.size(), 3);
@@ -128,18 +133,23 @@ private Q_SLOTS:
         int stops = 0;
         qsizetype notifiedBeforeWindow = -1;
         service.hooks.StopAutoPlay = [&] { ++stops; };
-        service.hooks.ShowReminder = [&](const QString &t, const QString &c) {
+        service.hooks.ShowReminder = [&](const QString &t, const QString &c,
+                                         std::function<void()>) {
             notifiedBeforeWindow = notifier.sent.size();
             shown << t << c;
+            return true;
         };
-        service.hooks.OpenPage = [&](const QString &a, const QString &c) { shown << a << c; };
+        service.hooks.OpenPage = [&](const QString &a, const QString &c, std::function<void()>) {
+            shown << a << c;
+            return true;
+        };
         QStringList started;
         service.hooks.StartProgram = [&](const QString &program, const QStringList &arguments) {
             started = QStringList {program} + arguments;
             return program != u"/missing";
         };
 
-        service.FireTimedEvent(0, u"该起床了"_s);
+        QVERIFY(service.FireTimedEvent(0, u"该起床了"_s));
         QCOMPARE(sound.media, u"/alarm.mp3"_s);
         QCOMPARE(stops, 1);
         QCOMPARE(shown, QStringList({u"该起床了"_s, u"定时提醒：2024-5-6 8:15:00"_s}));
@@ -156,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(prompter.texts(), QStringList({QString::fromUtf16(ClockService::kProgramError)}));
 
         shown.clear();
-        service.FireTimedEvent(2, u"http://example.org/"_s);
+        QVERIFY(service.FireTimedEvent(2, u"http://example.org/"_s));
         QCOMPARE(shown,
                  QStringList(
                      {u"http://example.org/"_s, u"--Miroka--定时打开网址：http://example.org/"_s}));
@@ -166,6 +176,8 @@ private Q_SLOTS:
         QCOMPARE(shutdown.scheduled[0].delaySeconds, 45);
         QVERIFY(shutdown.scheduled[0].comment.startsWith(u"Miroka提醒您：定时关机已经启动"_s));
         QVERIFY(shutdown.scheduled[0].comment.endsWith(u"Miroka图标，选（取消定时关机）】"_s));
+        // The command that cancels a pending shutdown on this system.
+        QVERIFY(shutdown.scheduled[0].comment.contains(u"【shutdown -c】"_s));
         service.CancelShutdown();
         QCOMPARE(shutdown.cancelled, 1);
         QVERIFY(sound.media.isEmpty());
@@ -194,7 +206,8 @@ private Q_SLOTS:
         QCOMPARE(service.events().entries(), QStringList({u"D#9:0:00#x#0"_s}));
     }
 
-    // A tick that arrives while a reminder holds the check open announces but checks nothing.
+    // The tick returns while a reminder is open; ticks meanwhile announce but check nothing, and
+    // the held check goes on to the next due event once the reminder closes.
     void ticksDuringReminderOnlyAnnounce()
     {
         RunState state;
@@ -202,17 +215,27 @@ private Q_SLOTS:
         state.settings.announcementBeep = false;
         FakeClock clock(at(u"2024-05-06 09:00:00"_s));
         ClockService service(state, clock, nullptr, nullptr, nullptr);
-        service.events().replace({u"D#9:0:00#a#0"_s});
-        int reminders = 0;
+        service.events().replace({u"D#9:0:00#a#0"_s, u"D#9:0:00#b#0"_s});
+        QStringList reminders;
+        std::function<void()> close;
         QStringList spoken;
         service.hooks.SpeakText = [&](const QString &t) { spoken.append(t); };
-        service.hooks.ShowReminder = [&](const QString &, const QString &) {
-            ++reminders;
-            service.Tick(); // Timer3 goes on under the modal window
+        service.hooks.ShowReminder = [&](const QString &text, const QString &,
+                                         std::function<void()> closed) {
+            reminders.append(text);
+            close = std::move(closed);
+            return true;
         };
         service.Tick();
-        QCOMPARE(reminders, 1);
+        QCOMPARE(reminders, QStringList({u"a"_s}));
+        QVERIFY(service.checkHeld());
+        service.Tick(); // Timer3 goes on while the window is open
+        QCOMPARE(reminders, QStringList({u"a"_s}));
         QCOMPARE(spoken.size(), 2);
+        std::exchange(close, {})();
+        QCOMPARE(reminders, QStringList({u"a"_s, u"b"_s}));
+        std::exchange(close, {})();
+        QVERIFY(!service.checkHeld());
     }
 };
 

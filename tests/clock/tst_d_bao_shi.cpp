@@ -13,8 +13,11 @@ class tst_D_bao_shi : public QObject
 private Q_SLOTS:
     void startPositions()
     {
-        QCOMPARE(D_bao_shi::startPosition(true, QSize(1280, 1024)), QPoint(499, 600));
-        QCOMPARE(D_bao_shi::startPosition(false, QSize(1280, 1024)), QPoint(979, 1024));
+        QCOMPARE(D_bao_shi::startPosition(true, QRect(0, 0, 1280, 1024)), QPoint(499, 600));
+        QCOMPARE(D_bao_shi::startPosition(false, QRect(0, 0, 1280, 1024)), QPoint(979, 1024));
+        // Above a panel at the bottom; on a screen scaled by two (1280 × 1024 pixels).
+        QCOMPARE(D_bao_shi::startPosition(false, QRect(0, 0, 1280, 984)), QPoint(979, 984));
+        QCOMPARE(D_bao_shi::startPosition(false, QRect(0, 0, 640, 512)), QPoint(339, 512));
     }
 
     // It slides up in 6-pixel steps until it sits fully in view, refusing to close meanwhile;
@@ -40,7 +43,10 @@ private Q_SLOTS:
         QVERIFY(!window.Timer2.isActive());
 
         QTRY_VERIFY_WITH_TIMEOUT(!window.Timer1.isActive(), 3000);
-        QCOMPARE(window.pos(), QPoint(979, 1024 - 120));
+        // Frame and all in view, its bottom right corner at the start's corner.
+        const QRect frame = window.frameGeometry();
+        QCOMPARE(frame.bottom(), 1023);
+        QCOMPARE(frame.right(), 979 + 300 - 1);
         QCOMPARE(sound.media, u"/alarm.mp3"_s);
 
         QVERIFY(!window.close()); // refused, but now it leaves
@@ -51,7 +57,9 @@ private Q_SLOTS:
         QVERIFY(window.opacitySteps() < 255);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 4000);
         QCOMPARE(window.y(), 1024);
-        QCOMPARE(window.opacitySteps(), 255 - 19 * 5);
+        // A step down per tick (the last one short), the fading all but the last of them.
+        const int steps = (frame.height() + 5) / 6;
+        QCOMPARE(window.opacitySteps(), 255 - (steps - 1) * 5);
         QVERIFY(sound.media.isEmpty());
         QCOMPARE(sound.callsOf(u"stopMedia"_s).size(), 1);
     }

@@ -86,6 +86,7 @@ private Q_SLOTS:
         const auto result = events.CheckTimedEvents([&] { return clock.now(); },
                                                     [&](int kind, const QString &payload) {
                                                         fired.append({kind, payload});
+                                                        return false;
                                                     },
                                                     path);
         const QList<TimedEvents::Due> expectedFired {{0, u"吃药"_s}, {1, u"每天"_s}};
@@ -110,20 +111,35 @@ private Q_SLOTS:
         events.replace({u"D#9:0:00#first#0"_s, u"D#9:0:00#second#0"_s, u"D#9:0:00#third#1"_s});
         FakeClock clock(at(u"2024-05-06 09:00:00"_s));
         QStringList fired;
-        events.CheckTimedEvents([&] { return clock.now(); },
-                                [&](int, const QString &payload) {
-                                    fired.append(payload);
-                                    if (payload == u"first")
-                                        clock.advance(4000); // the reminder stays open
-                                },
-                                QString());
+        const auto now = [&] { return clock.now(); };
+        // The reminder's window holds the check: it stops there and goes on when it closes.
+        const auto held = events.CheckTimedEvents(
+            now,
+            [&](int, const QString &payload) {
+                fired.append(payload);
+                return payload == u"first";
+            },
+            QString());
+        QCOMPARE(fired, QStringList({u"first"_s}));
+        QVERIFY(held.resumeAt >= 0);
+        clock.advance(4000); // the reminder stays open
+        events.CheckTimedEvents(
+            now,
+            [&](int, const QString &payload) {
+                fired.append(payload);
+                return false;
+            },
+            QString(), held.resumeAt);
         QCOMPARE(fired, QStringList({u"first"_s}));
 
         clock.at = at(u"2024-05-06 09:00:00"_s);
         events.replace({u"D#9:0:00#a#1"_s, u"D#9:0:00#b#3"_s});
         fired.clear();
         events.CheckTimedEvents([&] { return clock.now(); },
-                                [&](int, const QString &payload) { fired.append(payload); },
+                                [&](int, const QString &payload) {
+                                    fired.append(payload);
+                                    return false;
+                                },
                                 QString());
         QCOMPARE(fired, QStringList({u"a"_s, u"b"_s}));
     }

@@ -40,6 +40,7 @@ private:
         FakeSoundOutput sound;
         QList<bool> switched;
         QStringList spoken;
+        std::optional<QString> picked; // what the file dialog answers
 
         std::unique_ptr<TimedSettingsTab> make(Connectivity *network = nullptr,
                                                HttpClient *http = nullptr,
@@ -55,7 +56,7 @@ private:
             deps.network = {network, http, setter, &clock, 2000};
             deps.timeFunctionsSwitched = [this](bool off) { switched.append(off); };
             deps.speakText = [this](const QString &t) { spoken.append(t); };
-            deps.chooseFile = [](const QString &) { return std::optional<QString>(); };
+            deps.chooseFile = [this](const QStringList &, auto answer) { answer(picked); };
             return std::make_unique<TimedSettingsTab>(deps);
         }
     };
@@ -95,7 +96,8 @@ private Q_SLOTS:
         tab->Combo2->setCurrentIndex(13);
         tab->Command3->click();
         QCOMPARE(tab->Combo2->currentText(), u"12"_s);
-        QCOMPARE(setter.set.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(setter.set.size(), 1, 20000);
+        QTRY_VERIFY(tab->Command3->isEnabled());
         QCOMPARE(setter.set[0], QDateTime(QDate(2011, 12, 12), QTime(3, 24, 58)));
         QCOMPARE(tab->Label8->text(), u"现在时间： 3:24:58延时：0秒 网络时间： 15:24:58"_s);
         QCOMPARE(tab->Label15->text(), u"今天是:2011-12-12"_s);
@@ -187,6 +189,44 @@ private Q_SLOTS:
         QCOMPARE(f.prompter.texts(), QStringList({message}));
         QCOMPARE(tab->List2->count(), 0);
         QVERIFY(!tab->ownFileChanged());
+    }
+
+    // Once an event is added the window's save button blinks: only its colour changes, its own
+    // padding and white text stay, so it keeps its size.
+    void saveButtonBlinksOnlyItsColour()
+    {
+        Fixture f;
+        auto tab = f.make();
+        QPushButton save(u"保 存"_s);
+        const QString own = u"background: #00C000; color: white; padding: 4px 24px;"_s;
+        save.setStyleSheet(own);
+        tab->setSaveButton(&save);
+        tab->Text_h->setText(u"8"_s);
+        tab->Text_ding_str->setText(u"该起床了"_s);
+        tab->Command8->click();
+        QStringList seen;
+        for (int i = 0; i < 6; ++i) {
+            QTest::qWait(110);
+            seen.append(save.styleSheet());
+        }
+        seen.removeDuplicates();
+        QVERIFY2(seen.size() > 1, qPrintable(seen.join(u" | "_s)));
+        for (const QString &sheet : std::as_const(seen))
+            QVERIFY2(sheet.startsWith(own), qPrintable(sheet));
+    }
+
+    // A picked program path is kept whole; what is typed stays within 39 characters.
+    void pickedProgramPathIsWhole()
+    {
+        Fixture f;
+        const QString path = u"/home/乖宝贝/.local/share/games/a-long-game-folder/bin/game-launcher"_s;
+        f.picked = path;
+        auto tab = f.make();
+        choose(tab->Combo5, TimedEvents::Program);
+        QCOMPARE(tab->Text_ding_str->text(), path);
+        choose(tab->Combo5, TimedEvents::Reminder);
+        tab->Text_ding_str->setText(QString(50, u'字'));
+        QCOMPARE(tab->Text_ding_str->text().size(), 39);
     }
 
     // A reminder for the next minute and a weekly event for 日 and 三 are added and saved.

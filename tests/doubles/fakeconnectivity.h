@@ -4,15 +4,15 @@
 
 #include <QList>
 
-// Answers whatever the test sets and records what was asked.
+// Answers at once whatever the test sets and records what was asked.
 class FakeConnectivity : public Connectivity
 {
 public:
     bool online = true;
     QList<QUrl> asked;
-    bool reachable(const QUrl &url) override
+    void checkReachable(const QUrl &url, QObject *, std::function<void(bool)> answer) override
     {
         asked.append(url);
-        return online;
+        answer(online);
     }
 };

@@ -113,16 +113,19 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         prompter.inputs = {answer};
         bool openedBeforeBox = false;
-        bool opened = false;
+        std::optional<bool> opened;
         if (unlock) {
-            opened = LockPrompts::AskUnlockCode(
-                         lock, prompter, [&] { openedBeforeBox = prompter.boxes.size() == 1; })
-                == LockPrompts::Unlock::Opened;
+            LockPrompts::AskUnlockCode(
+                lock, prompter, nullptr, [&] { openedBeforeBox = prompter.boxes.size() == 1; },
+                [&](LockPrompts::Unlock outcome) {
+                    opened = outcome == LockPrompts::Unlock::Opened;
+                });
             QCOMPARE(openedBeforeBox, opens);
         } else {
-            opened = LockPrompts::VerifyParentCode(lock, prompter);
+            LockPrompts::VerifyParentCode(lock, prompter, nullptr,
+                                          [&](bool right) { opened = right; });
         }
-        QCOMPARE(opened, opens);
+        QCOMPARE(opened, std::optional(opens));
 
         const auto &input = prompter.boxes.at(0);
         QCOMPARE(input.kind, u"input"_s);

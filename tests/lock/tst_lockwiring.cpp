@@ -146,7 +146,7 @@ private Q_SLOTS:
         // The closed lock refuses the close until the code is given there.
         m_prompter.inputs = {u"123"_s};
         main->close();
-        QVERIFY(!main->isVisible());
+        QTRY_VERIFY(!main->isVisible());
         QVERIFY(m_state.shuttingDown);
     }
 
@@ -175,12 +175,16 @@ private Q_SLOTS:
     void parentCodeBeforeTheGuardedWindows()
     {
         auto main = start();
+        std::optional<bool> verified;
+        const auto answer = [&](bool right) { verified = right; };
         m_prompter.inputs = {u"12"_s};
-        QVERIFY(main->frame()->VerifyParent() == m_state.parentVerified);
+        main->frame()->VerifyParent(answer);
+        QCOMPARE(verified, std::optional(false));
         QVERIFY(!m_state.parentVerified);
         QCOMPARE(m_prompter.boxes.last().text, u"锁码不对！"_s);
         m_prompter.inputs = {u"123 "_s};
-        QVERIFY(main->frame()->VerifyParent() == m_state.parentVerified);
+        main->frame()->VerifyParent(answer);
+        QCOMPARE(verified, std::optional(true));
         QVERIFY(m_state.parentVerified);
         QVERIFY(!m_state.exitAllowed); // the lock is not touched
     }

@@ -183,7 +183,7 @@ private Q_SLOTS:
         QFile::setPermissions(game, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QString chosen;
         auto tab = openTab();
-        tab->chooseProgram = [&] { return chosen; };
+        tab->chooseProgram = [&](std::function<void(const QString &)> answer) { answer(chosen); };
 
         chosen = text; // not a program: nothing happens, the name stays
         QTest::mouseClick(tab->liulan_4, Qt::LeftButton);

@@ -166,15 +166,17 @@ private Q_SLOTS:
         QFETCH(QString, played);
         FakeSoundOutput output;
         SoundStore store(m_program.path(), output);
-        bool eventRan = false;
-        QTimer::singleShot(0, this, [&] { eventRan = true; });
         QElapsedTimer elapsed;
         elapsed.start();
-        store.SpeakSyllable(reading, played == u"syllable"_s, 3.5);
-        QVERIFY(elapsed.elapsed() >= 350);
-        QVERIFY(eventRan);
+        qint64 after = -1;
+        store.SpeakSyllable(reading, played == u"syllable"_s, 3.5, this,
+                            [&] { after = elapsed.elapsed(); });
+        // It plays at once and returns; what follows waits the syllable gap, missing file or not.
         QCOMPARE(output.calls.size(), 1);
         QCOMPARE(output.calls[0].what, played);
+        QCOMPARE(after, -1);
+        QTRY_VERIFY(after >= 0);
+        QVERIFY(after >= 350);
     }
 
     void gap_data()

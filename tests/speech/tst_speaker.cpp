@@ -81,6 +81,14 @@ class TestSpeaker : public QObject
         Speaker speaker;
     };
 
+    // SpeakText and the event loop until the text has ended: spoken, stopped or dropped.
+    static void speakAndWait(Rig &rig, QStringView text)
+    {
+        bool ended = false;
+        rig.speaker.SpeakText(text, nullptr, [&] { ended = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
+    }
+
     QStringList played(const FakeSoundOutput &output) const
     {
         QStringList readings;
@@ -104,6 +112,8 @@ private Q_SLOTS:
     void everyCharacterJoinsTheNewSet();
     void numberWordsKeepTheirGapWithoutRecording();
     void clickStopsTextAndOwnerTimerRuns();
+    void stoppedTextEndsBeforeTheNextStarts();
+    void thenGoesWithItsContext();
 };
 
 void TestSpeaker::initTestCase()
@@ -186,6 +196,10 @@ void TestSpeaker::speaksEverySyllableWithAGap()
     Rig rig(*this);
     rig.state.femaleVoice = true;
     rig.speaker.SpeakText(u"返回主画面");
+    // The first syllable plays at once, the rest on the event loop's time.
+    QCOMPARE(played(rig.output), QStringList {u"fǎn"_s});
+    QVERIFY(rig.state.speechBusy);
+    QTRY_VERIFY(!rig.speaker.speaking());
     QCOMPARE(played(rig.output), (QStringList {u"fǎn"_s, u"huí"_s, u"zhǔ"_s, u"huà"_s, u"miàn"_s}));
     const auto calls = rig.output.callsOf(u"syllable"_s);
     QVERIFY(calls.first().path.contains(SoundLibrary::kFemaleFolder));
@@ -215,7 +229,7 @@ void TestSpeaker::ownerTimerStoppedAndRestarted()
     QFETCH(QStringList, calls);
     Rig rig(*this);
     rig.state.soundOwner = SoundOwner(owner);
-    rig.speaker.SpeakText(text);
+    speakAndWait(rig, text);
     QCOMPARE(rig.window.calls, calls);
 }
 
@@ -224,7 +238,7 @@ void TestSpeaker::nothingWhileShuttingDown()
     Rig rig(*this);
     rig.state.shuttingDown = true;
     rig.state.soundOwner = SoundOwner::MainAutoPlay;
-    rig.speaker.SpeakText(u"银行");
+    speakAndWait(rig, u"银行");
     QVERIFY(rig.output.calls.isEmpty());
     QVERIFY(rig.window.calls.isEmpty());
     QVERIFY(rig.state.records.newCharacters().isEmpty());
@@ -239,7 +253,7 @@ void TestSpeaker::secondTextIsDropped()
         nested = true;
         rig.speaker.SpeakText(u"三只羊");
     });
-    rig.speaker.SpeakText(u"返回主画面返回主画面");
+    speakAndWait(rig, u"返回主画面返回主画面");
     QVERIFY(nested);
     QCOMPARE(played(rig.output).join(u' '), u"fǎn huí zhǔ huà miàn fǎn huí zhǔ huà miàn"_s);
     QCOMPARE(rig.window.calls, (QStringList {u"stop 1"_s, u"stop 1"_s, u"start 1"_s}));
@@ -251,7 +265,7 @@ void TestSpeaker::ownerTenAbortsWithoutRestart()
     Rig rig(*this);
     rig.state.soundOwner = SoundOwner::MainAutoPlay;
     QTimer::singleShot(15, &rig.window, [&] { rig.state.soundOwner = SoundOwner::Abort; });
-    rig.speaker.SpeakText(u"返回主画面返回主画面返回主画面");
+    speakAndWait(rig, u"返回主画面返回主画面返回主画面");
     QVERIFY(played(rig.output).size() < 15);
     QVERIFY(!rig.state.speechBusy);
     QCOMPARE(rig.window.calls, QStringList {u"stop 1"_s});
@@ -262,7 +276,7 @@ void TestSpeaker::everyCharacterJoinsTheNewSet()
     Rig rig(*this);
     rig.state.records.setSets(u"银"_s, QString());
     // 课 follows a number and is read in the number's step; it is recorded all the same.
-    rig.speaker.SpeakText(u"第15课，银行ab");
+    speakAndWait(rig, u"第15课，银行ab");
     QCOMPARE(rig.state.records.newCharacters(), u"第课行"_s);
     QCOMPARE(rig.state.records.familiar(), u"银"_s);
 }
@@ -274,7 +288,9 @@ void TestSpeaker::numberWordsKeepTheirGapWithoutRecording()
     // Number words are spoken by SpeakCharacters: one gap for each character, readable or not.
     QElapsedTimer clock;
     clock.start();
-    rig.speaker.SpeakCharacters(u"2十，");
+    bool ended = false;
+    rig.speaker.SpeakCharacters(u"2十，", nullptr, [&] { ended = true; });
+    QTRY_VERIFY(ended);
     QVERIFY(clock.elapsed() >= 3 * 50 - 5);
     QCOMPARE(played(rig.output), (QStringList {u"èr"_s, u"shí"_s}));
 }
@@ -295,12 +311,45 @@ void TestSpeaker::clickStopsTextAndOwnerTimerRuns()
     QTimer::singleShot(35, &rig.window,
                        [&] { QTest::mouseClick(rig.window.MyButton, Qt::LeftButton); });
     const QString text = u"返回主画面返回主画面返回主画面返回主画面"_s;
-    rig.speaker.SpeakText(text);
+    speakAndWait(rig, text);
     const int spoken = int(played(rig.output).size());
     QVERIFY(timerWasStopped);
     QVERIFY2(spoken > 0 && spoken < text.size(), qPrintable(QString::number(spoken)));
     QVERIFY(rig.window.Timer1.isActive());
     QCOMPARE(rig.window.calls, (QStringList {u"stop 1"_s, u"start 1"_s}));
+}
+
+// A text stopped by its flag waits for its next syllable to end; a new text asked for meanwhile
+// ends it at once (its owner's timer restarted, its continuation run) and is spoken whole.
+void TestSpeaker::stoppedTextEndsBeforeTheNextStarts()
+{
+    Rig rig(*this);
+    rig.state.settings.syllableGap = 2; // 200 ms: the stop falls in the first gap
+    rig.state.soundOwner = SoundOwner::MainAutoPlay;
+    QStringList order;
+    rig.speaker.SpeakText(u"返回主画面", nullptr, [&] { order << u"first ended"_s; });
+    rig.state.speechBusy = false; // a click
+    rig.speaker.SpeakText(u"三只羊", nullptr, [&] { order << u"second ended"_s; });
+    QCOMPARE(order, QStringList {u"first ended"_s});
+    QTRY_COMPARE(order, (QStringList {u"first ended"_s, u"second ended"_s}));
+    QCOMPARE(played(rig.output), (QStringList {u"fǎn"_s, u"sān"_s, u"zhī"_s, u"yáng"_s}));
+    QCOMPARE(rig.window.calls,
+             (QStringList {u"stop 1"_s, u"start 1"_s, u"stop 1"_s, u"start 1"_s}));
+}
+
+// The window that asked may close while its text is spoken: the text goes on to its end, but
+// what was to follow it belonged to the window and is dropped.
+void TestSpeaker::thenGoesWithItsContext()
+{
+    Rig rig(*this);
+    auto *window = new QObject;
+    bool ran = false;
+    rig.speaker.SpeakText(u"返回主画面", window, [&] { ran = true; });
+    delete window;
+    QTRY_VERIFY(!rig.speaker.speaking());
+    QCOMPARE(played(rig.output).size(), 5);
+    QVERIFY(!ran);
+    QVERIFY(!rig.state.speechBusy);
 }
 
 QTEST_MAIN(TestSpeaker)

@@ -278,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(b.paintedState(), 3);
         sendMouse(&b, QEvent::MouseButtonRelease, {200, 10});
         QCOMPARE(clicks.count(), 0); // released outside: no click
-        QCOMPARE(b.paintedState(), 2);
+        QCOMPARE(b.paintedState(), 1); // nor the focused look of a button without focus
 
         sendMouse(&b, QEvent::MouseButtonPress, {10, 10});
         sendMouse(&b, QEvent::MouseButtonRelease, {10, 10});
@@ -299,24 +299,28 @@ private Q_SLOTS:
 
         focus(&b, true);
         QCOMPARE(b.paintedState(), 2);
+        sendMouse(&b, QEvent::MouseButtonPress, {10, 10});
+        sendMouse(&b, QEvent::MouseButtonRelease, {10, 10});
+        QCOMPARE(clicks.count(), 3);
+        QCOMPARE(b.paintedState(), 2); // a click keeps the focused look of a focused button
         sendKey(&b, QEvent::KeyPress, Qt::Key_Space, u" "_s);
         QCOMPARE(b.paintedState(), 4);
         sendMouse(&b, QEvent::MouseMove, {200, 10}); // ignored while Space is down
         QCOMPARE(b.paintedState(), 4);
-        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(clicks.count(), 3);
         sendKey(&b, QEvent::KeyRelease, Qt::Key_Space, u" "_s);
-        QCOMPARE(clicks.count(), 3); // Space down and up: one click
+        QCOMPARE(clicks.count(), 4); // Space down and up: one click
         QCOMPARE(b.paintedState(), 2);
         sendKey(&b, QEvent::KeyRelease, Qt::Key_Space, u" "_s);
-        QCOMPARE(clicks.count(), 3); // an up without a down does nothing
+        QCOMPARE(clicks.count(), 4); // an up without a down does nothing
         sendKey(&b, QEvent::KeyPress, Qt::Key_Return, u"\r"_s);
-        QCOMPARE(clicks.count(), 4); // Enter: one click on the key press
+        QCOMPARE(clicks.count(), 5); // Enter: one click on the key press
         sendKey(&b, QEvent::KeyRelease, Qt::Key_Return, u"\r"_s);
-        QCOMPARE(clicks.count(), 4);
+        QCOMPARE(clicks.count(), 5);
         sendKey(&b, QEvent::KeyPress, Qt::Key_Space, u" "_s);
         sendKey(&b, QEvent::KeyPress, Qt::Key_A, u"a"_s); // another key cancels the Space
         sendKey(&b, QEvent::KeyRelease, Qt::Key_Space, u" "_s);
-        QCOMPARE(clicks.count(), 4);
+        QCOMPARE(clicks.count(), 5);
         focus(&b, false);
         QCOMPARE(b.paintedState(), 1);
 

@@ -8,6 +8,9 @@
 #include "platform/systemclock.h"
 #include "platform/tcpconnectivity.h"
 
+#include <QEventLoop>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -28,7 +31,16 @@ int networkTime(const QStringList &args, QTextStream &out, QTextStream &err)
     QtHttpClient http;
     SystemClock clock;
     NetworkTimeCheck check({&network, &http, nullptr, &clock, NetworkTimeCheck::kTimeoutMs});
-    const auto outcome = check.run(args[0], zone);
+    // The companion has nothing else to do meanwhile: it waits for the check's answer here.
+    std::optional<NetworkTimeCheck::Outcome> answered;
+    QEventLoop wait;
+    check.run(args[0], zone, nullptr, [&](const NetworkTimeCheck::Outcome &result) {
+        answered = result;
+        wait.quit();
+    });
+    if (!answered)
+        wait.exec();
+    const NetworkTimeCheck::Outcome outcome = *answered;
     switch (outcome.status) {
     case NetworkTimeCheck::Outcome::Status::NoNetwork:
         err << QString::fromUtf16(NetworkTimeCheck::kNoNetwork) << '\n';
