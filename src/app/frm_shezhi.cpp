@@ -130,6 +130,9 @@ frm_shezhi::frm_shezhi(Deps deps, QWidget *parent)
     layout->addLayout(bottom);
     // A fixed border that still follows its contents when a skin with wider tabs is attached.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // It opens on the 800 × 600 desk too, frame and all: the pages share what room there is
+    // rather than push 保 存 off the screen.
+    SSTab1->setMaximumWidth(kMaxTabWidth);
     SSTab1->setUsesScrollButtons(false);
     SSTab1->setElideMode(Qt::ElideNone);
 
@@ -359,7 +362,7 @@ QWidget *frm_shezhi::buildPictureTab()
         Label1[i]->setFont(bold);
         Label1[i]->setAlignment(Qt::AlignCenter);
         Image1[i] = new QLabel(page);
-        Image1[i]->setFixedSize(200, 200);
+        Image1[i]->setFixedSize(kPreviewSide, kPreviewSide);
         Image1[i]->setFrameShape(QFrame::Box);
         Image1[i]->setScaledContents(true);
         Command1[i] = new QPushButton(u"选择图片"_s, page);

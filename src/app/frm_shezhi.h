@@ -32,6 +32,9 @@ class frm_shezhi : public QDialog
 {
     Q_OBJECT
 public:
+    // The pages' widest: with the margins and a window frame the window stays within 800.
+    static constexpr int kMaxTabWidth = 774;
+    static constexpr int kPreviewSide = 170; // a background picture's preview
     static constexpr auto kCaptionSuffix = u"-默认设置";
     static constexpr auto kGreeting = u"欢迎使用";
     static constexpr auto kPasswordChanged = u"修改完成 :";

@@ -454,6 +454,7 @@ private Q_SLOTS:
             QString title;
             int tab = -1;
             bool hostsTheirTabs = false; // the clock's and the lock's own pages
+            QSize frame;
         };
         const auto shown = [] {
             for (QWidget *top : QApplication::topLevelWidgets())
@@ -466,7 +467,8 @@ private Q_SLOTS:
             item->trigger(); // the window shows and the call returns
             if (frm_shezhi *w = shown()) {
                 seen = {w->windowTitle(), w->SSTab1->currentIndex(),
-                        w->findChild<TimedSettingsTab *>() && w->findChild<ParentTab *>()};
+                        w->findChild<TimedSettingsTab *>() && w->findChild<ParentTab *>(),
+                        w->frameGeometry().size()};
                 w->CancelButton->click();
             }
             QTest::qWaitFor([&] { return !shown(); });
@@ -476,6 +478,9 @@ private Q_SLOTS:
         QCOMPARE(menu.title, u"乖宝贝-默认设置"_s);
         QCOMPARE(menu.tab, 0);
         QVERIFY(menu.hostsTheirTabs);
+        // It opens on the 800 × 600 desk too: it must fit there, frame and all.
+        QVERIFY2(menu.frame.width() <= 800 && menu.frame.height() <= 600,
+                 qPrintable(u"%1 × %2"_s.arg(menu.frame.width()).arg(menu.frame.height())));
         const Seen tray = openedBy(main.frame()->tray()->M_time);
         QCOMPARE(tray.tab, 2);
 
