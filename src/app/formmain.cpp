@@ -563,7 +563,9 @@ void formmain::CloseAllWindows()
         if (window != this)
             window->close();
     close(); // inside this window's own close event this does nothing: that event is accepted
-    QCoreApplication::quit();
+    // Not quit(): that asks every window again, and a window that refuses (the reminder slides
+    // away first) would cancel the end of the run.
+    QCoreApplication::exit(0);
 }
 
 // --- The steps' operations, handed to their subsystems ---------------------------------------

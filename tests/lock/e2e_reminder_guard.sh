@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# End to end on a virtual screen: while a timed reminder is on the screen and the lock is closed,
+# the guard goes on: a program started meanwhile is ended within a second. The guard is confined
+# to a holder shell this script starts (MIROKA_GUARD_ROOT): nothing else can be ended.
+#   e2e_reminder_guard.sh MIROKA_EXECUTABLE [SCREENSHOT_FOLDER]
+set -euo pipefail
+exe=$1
+shots=${2:-}
+. "$(dirname "$0")/../e2e.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$w" >&2; done
+  exit 1
+}
+
+prog="$tmp/program"
+mkdir -p "$prog/user/Ann"
+cp "$exe" "$prog/miroka"
+printf 'lesson$text\r\n' > "$prog/xuehanzi.jpg"
+cp /bin/sleep "$tmp/mirokagame"
+# A daily reminder 30 seconds from now: the login takes about 15.
+printf 'D#%s#drink some water#0\r\n' "$(date -d '+30 seconds' '+%-H:%M:%S')" > "$prog/user/Ann/Time.dat"
+export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+unset XDG_CONFIG_HOME WAYLAND_DISPLAY
+export XDG_SESSION_TYPE=x11
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+mkfifo "$tmp/go"
+sh -c 'read x < "$1"; "$2" 20 & wait' holder "$tmp/go" "$tmp/mirokagame" &
+holder=$!
+export MIROKA_GUARD_ROOT=$holder
+
+"$prog/miroka" &
+pid=$!
+login=$(wait_window '^登录-Miroka v2\.1\.652$' 20) || fail "no login window"
+sleep 11
+xdotool windowfocus --sync "$login"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 "Ann"
+xdotool key Return
+box=$(wait_window '^Miroka错误！$' 20) || fail "no error box for the missing database"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_window '^Ann- Miroka$' 20 >/dev/null || fail "no main window"
+
+reminder=$(wait_window '^定时提醒：' 40) || fail "no reminder"
+sleep 1
+[ -n "$shots" ] && import -window root "$shots/reminder-locked.png"
+
+# The reminder stays open; a program started now is ended within a second.
+echo go > "$tmp/go"
+for _ in $(seq 10); do kill -0 "$holder" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$holder" 2>/dev/null && fail "the new program still runs a second after it started"
+holder=""
+xdotool search --onlyvisible --name '^定时提醒：' >/dev/null || fail "the reminder went away"
+kill -0 "$pid" || fail "the program ended"
+
+# The session's end ends the program, reminder and closed lock or not.
+kill -TERM "$pid"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  gdb -p "$pid" -batch -ex "thread apply all bt" 2>/dev/null | grep -E "^#" | head -40 >&2 || true
+  fail "the program still runs 5 seconds after SIGTERM"
+fi
+pid=""
+echo "PASS: with the reminder on the screen the guard ended a new program"
