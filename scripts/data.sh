@@ -21,11 +21,12 @@ step() {
 gen="$build/tools/miroka-gen"
 [ -x "$gen" ] || exit 0
 
-# Steps, in dependency order (later steps may read what earlier ones wrote):
-step tables 2 "$gen" tables "$program"
-step polyphonic 2 "$gen" polyphonic "$program"
 # The learned rules and the reviewed lists are part of the source: a change makes its step run again.
 digest_of() { { cat "$@" 2>/dev/null || true; } | md5sum | cut -c1-12; }
+# Steps, in dependency order (later steps may read what earlier ones wrote); the tables hold the
+# readings the reviewed words need.
+step tables "3-$(digest_of "$root/tools/polyphone/reviewedwords.txt")" "$gen" tables "$program"
+step polyphonic "2-$(digest_of "$root/tools/polyphone/reviewedwords.txt")" "$gen" polyphonic "$program"
 rules=$(digest_of "$root/tools/polyphone/contextrules.txt" "$root/tools/polyphone/reviewedwords.txt")
 step words "3-$rules" "$gen" words "$program"
 step template 1 "$gen" template "$program"

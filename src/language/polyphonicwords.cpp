@@ -184,7 +184,7 @@ bool PolyphonicWords::LoadPolyphonicLists(PinyinTable &table, const QString &pro
         }
     }
     setBuiltinList(builtin);
-    m_reader.load(programDir, table);
+    m_reader.load(programDir);
     return tableLoaded;
 }
 

@@ -335,6 +335,11 @@ bool TableBuilder::build()
                 : !d.hanyuPinyin.isEmpty()     ? d.hanyuPinyin
                                                : d.mandarin;
             appendUnique(all, defaultOf(ch[0].unicode(), d));
+            for (const QString &used : m_inUse.value(ch[0].unicode())) {
+                const QString r = normalizedReading(used);
+                if (d.mandarin.contains(r) || d.xhc.contains(r) || d.hanyuPinyin.contains(r))
+                    appendUnique(all, r);
+            }
             // Unihan's own first reading stays too (子 keeps its neutral zi beside zǐ).
             appendUnique(all, unihanDefaultOf(d));
             bool any = false;

@@ -26,6 +26,11 @@ public:
     // wherever it is a reading the tables can hold; other characters keep the order of Unihan.
     void setPreferredReadings(const QHash<char32_t, QString> &readings) { m_preferred = readings; }
 
+    // Readings words in use are known to need ("景 yǐng" in 返景): each joins its character's
+    // pinyin table when Unihan lists it in any field, even where the modern dictionary's own
+    // list (kXHC1983), which the table otherwise keeps to, leaves it out.
+    void setReadingsInUse(const QHash<char32_t, QStringList> &readings) { m_inUse = readings; }
+
     // Builds the tables from what was added. False when there is nothing to build from.
     bool build();
 
@@ -59,6 +64,7 @@ public:
 
 private:
     QHash<char32_t, QString> m_preferred;
+    QHash<char32_t, QStringList> m_inUse;
     struct CharacterData
     {
         QStringList mandarin;

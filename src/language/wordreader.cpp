@@ -1,12 +1,13 @@
 #include "language/wordreader.h"
 
 #include "language/pinyintable.h"
+#include "language/tablebuilder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -32,8 +33,9 @@ QStringList linesOf(const QString &path)
 }
 
 // "lu:4", "le5" (as annotated data writes them) or a marked reading, in the tables' spelling
-// ("mɑ" for the neutral ma), or empty when it is no syllable.
-QString tableSpelling(QString reading, const QSet<QString> &syllables)
+// ("mɑ" for the neutral ma), or empty when it is no reading. Spelled by rule, not looked up in the
+// syllable list: the rules load with the word list, before the main window reads the syllables.
+QString tableSpelling(QString reading)
 {
     if (!reading.isEmpty() && reading.back().isDigit()) {
         static const QString vowels = u"aeiouü"_s;
@@ -51,14 +53,18 @@ QString tableSpelling(QString reading, const QSet<QString> &syllables)
         for (qsizetype i = reading.size() - 1; i >= 0 && at < 0; --i)
             if (vowels.contains(reading[i]))
                 at = i;
-        if (tone >= 1 && tone <= 4 && at >= 0)
+        if (tone < 1 || tone > 5 || (tone < 5 && at < 0))
+            return {};
+        if (tone < 5)
             reading[at] = marks[vowels.indexOf(reading[at])][tone - 1];
     }
-    if (syllables.contains(reading))
-        return reading;
-    QString alpha = reading;
-    alpha.replace(u'a', u"ɑ"_s);
-    return syllables.contains(alpha) ? alpha : QString();
+    int tone = 0;
+    const QString plain = TableBuilder::tonelessOf(reading, &tone);
+    if (plain.isEmpty() || !std::all_of(plain.begin(), plain.end(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || c == u'ü' || c == u'ê';
+        }))
+        return {};
+    return TableBuilder::normalizedReading(reading);
 }
 
 } // namespace
@@ -174,7 +180,7 @@ bool encodeWord(QStringView key, char *out, qsizetype capacity, qsizetype *lengt
 
 } // namespace
 
-bool WordReader::load(const QString &programDir, const PinyinTable &table)
+bool WordReader::load(const QString &programDir)
 {
     const QDir dir(PinyinTable::tablesFolder(programDir));
     auto file = std::make_shared<QFile>(dir.filePath(kWordsFile.toString()));
@@ -187,14 +193,14 @@ bool WordReader::load(const QString &programDir, const PinyinTable &table)
     } else { // not in order, or no list: sorted here from a copy
         sortWords(list.toByteArray().split('\n'));
     }
-    loadRules(dir.filePath(kRulesFile.toString()), table);
+    loadRules(dir.filePath(kRulesFile.toString()));
     return !isEmpty();
 }
 
-bool WordReader::loadRules(const QString &path, const PinyinTable &table)
+bool WordReader::loadRules(const QString &path)
 {
     const QStringList lines = linesOf(path);
-    setRules(lines, table);
+    setRules(lines);
     return !lines.isEmpty();
 }
 
@@ -251,15 +257,14 @@ bool WordReader::useList(QByteArrayView list)
     return true;
 }
 
-void WordReader::setRules(const QStringList &lines, const PinyinTable &table)
+void WordReader::setRules(const QStringList &lines)
 {
     m_rules.clear();
-    const QSet<QString> syllables(table.syllables().begin(), table.syllables().end());
     for (const QString &line : lines) {
         const QStringList parts = line.split(u'\t');
         if (parts.size() != 4 || line.startsWith(u'#'))
             continue;
-        const QString reading = tableSpelling(parts[3], syllables);
+        const QString reading = tableSpelling(parts[3]);
         if (!reading.isEmpty())
             m_rules.insert(parts[0] + u'\t' + parts[1] + u'\t' + parts[2], reading);
     }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class PinyinTable;
 class QFile;
 
 // Reads running text by the words it is made of: the text is cut into the most probable run of
@@ -40,11 +39,13 @@ public:
     static QByteArray OrderedList(const QList<QByteArray> &lines);
 
     // Reads both files of the tables folder. Missing files leave the reader empty (no answers).
-    bool load(const QString &programDir, const PinyinTable &table);
+    // Needs nothing else loaded first: a rule's reading ("shang4", "mɑ") is spelled as the
+    // tables spell it by rule alone.
+    bool load(const QString &programDir);
     // Replaces the word list or the rules directly (tests, tools), lines as stored.
     void setWords(const QStringList &lines);
-    void setRules(const QStringList &lines, const PinyinTable &table);
-    bool loadRules(const QString &path, const PinyinTable &table);
+    void setRules(const QStringList &lines);
+    bool loadRules(const QString &path);
 
     bool isEmpty() const { return m_count == 0; }
     int wordCount() const { return m_count; }

@@ -1,6 +1,7 @@
 #include "language/pinyintable.h"
 #include "language/polyphonicwords.h"
 #include "readingfixture.h"
+#include "text/gbk.h"
 #include "text/textfile.h"
 
 #include <QFile>
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void fieldOfWordsReturnsItsFirstPart();
     void placeUnknownFallsBackToFirstOccurrence();
     void loadsBothListsAfterTheReadingTable();
+    void learnedRulesReachTheReaderInTheMainWindowsOrder();
     void missingFilesGiveEmptyLists();
     void parentsListRoundTrips();
     void readingsTheEditorRefusesAreDropped();
@@ -175,6 +177,53 @@ void TestPolyphonicWords::loadsBothListsAfterTheReadingTable()
     QCOMPARE(words.userList().at(1).fields.at(1).words, QStringList {u"长大"_s});
     QCOMPARE(words.ContextReading(u"行", PolyphonicWords::ContextWindow(u"银行", 2)), u"xíng"_s);
     QCOMPARE(words.ContextReading(u"只", PolyphonicWords::ContextWindow(u"三只", 2)), u"zhī"_s);
+}
+
+// The main window loads the lists before the syllables; the learned rules must be read all the
+// same, their readings spelled as the tables spell them.
+void TestPolyphonicWords::learnedRulesReachTheReaderInTheMainWindowsOrder()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeTablesFixture(dir.path(),
+                               {{u"实"_s, u"shí"_s},
+                                {u"际"_s, u"jì"_s},
+                                {u"上"_s, u"shàng"_s},
+                                {u"吗"_s, u"mɑ"_s},
+                                {u"好"_s, u"hǎo"_s},
+                                {u"长"_s, u"cháng"_s},
+                                {u"大"_s, u"dà"_s},
+                                {u"绿"_s, u"lǜ"_s}},
+                               {u"shɑng:上"_s, u"mǎ:吗"_s, u"zhǎng:长"_s, u"lù:绿"_s}));
+    const QDir tables(PinyinTable::tablesFolder(dir.path()));
+    QFile list(tables.filePath(WordReader::kWordsFile.toString()));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(WordReader::OrderedList({"实际上\t300\tshí jì shɑng", "好\t500\thǎo", "吗\t500\tmǎ",
+                                        "长大\t400\tcháng dà", "绿\t500\tlù"}));
+    list.close();
+    QFile rules(tables.filePath(WordReader::kRulesFile.toString()));
+    QVERIFY(rules.open(QIODevice::WriteOnly));
+    rules.write("# kind\tcharacter\tcontext\treading\n"
+                "w\t上\t实际上|2\tshang4\n" // numbered, as learned
+                "n\t吗\t$\tma5\n" // the neutral ma, which the tables write mɑ
+                "w\t长\t长大|0\tzhǎng\n" // marked
+                "c\t绿\t\tlu:4\n" // ü written u:
+                "c\t好\t\thao9\n"); // no such tone: no rule
+    rules.close();
+
+    PinyinTable table;
+    PolyphonicWords words;
+    QVERIFY(words.LoadPolyphonicLists(table, dir.path()));
+    QVERIFY(table.LoadPinyinTable(dir.path()));
+    words.DropUnknownReadings(table);
+
+    const auto readings = [&](const QString &text) {
+        return words.Readings(Gbk::characters(text), table).join(u'|');
+    };
+    QCOMPARE(readings(u"实际上"_s), u"shí|jì|shàng"_s);
+    QCOMPARE(readings(u"好吗"_s), u"hǎo|mɑ"_s);
+    QCOMPARE(readings(u"长大"_s), u"zhǎng|dà"_s);
+    QCOMPARE(readings(u"绿"_s), u"lǜ"_s);
+    QCOMPARE(readings(u"好"_s), u"hǎo"_s);
 }
 
 void TestPolyphonicWords::missingFilesGiveEmptyLists()

@@ -95,9 +95,8 @@ void TestWordReader::loadsTheFileAsWritten()
     file.write((u"市长\t400\tshì zhǎng\r\n长大\t300\tzhǎng dà\r\n大\t800\tdà\r\n"_s).toUtf8());
     file.close();
 
-    PinyinTable table;
     WordReader reader;
-    QVERIFY(reader.load(program.path(), table));
+    QVERIFY(reader.load(program.path()));
     QCOMPARE(reader.wordCount(), 3);
     QCOMPARE(readingsOf(reader, u"市长大"_s), u"shì|zhǎng|dà"_s);
 
@@ -110,13 +109,13 @@ void TestWordReader::loadsTheFileAsWritten()
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(ordered.first(cut));
         file.close();
-        QVERIFY(reader.load(program.path(), table));
+        QVERIFY(reader.load(program.path()));
         QCOMPARE(readingsOf(reader, u"市长大"_s), u"shì|zhǎng|dà"_s);
         QCOMPARE(readingsOf(reader, u"长"_s), cut == ordered.size() ? u"cháng"_s : u""_s);
     }
 
     QVERIFY(file.remove());
-    QVERIFY(!reader.load(program.path(), table));
+    QVERIFY(!reader.load(program.path()));
     QVERIFY(reader.isEmpty());
     QCOMPARE(readingsOf(reader, u"市长"_s), u"|"_s);
 }

@@ -54,8 +54,11 @@ private Q_SLOTS:
     {
         if (!QFile::exists(QDir(PinyinTable::tablesFolder(m_program)).filePath(u"words.txt"_s)))
             QSKIP("the data is not generated (scripts/data.sh)");
+        // As the main window loads them: the lists, then the syllables, then the parents'
+        // readings checked against those.
         QVERIFY(m_words.LoadPolyphonicLists(m_table, m_program));
         QVERIFY(m_table.LoadPinyinTable(m_program));
+        m_words.DropUnknownReadings(m_table);
     }
 
     // The character at the 1-based position of each text, as the speaker reads it.
@@ -98,6 +101,8 @@ private Q_SLOTS:
         row(u"银行不行", 2, u"háng");
         row(u"银行不行", 4, u"xíng");
         row(u"三只羊", 2, u"zhī");
+        // A learned rule: the word list reads this 上 in the neutral tone.
+        row(u"实际上", 3, u"shàng");
     }
     void inText()
     {

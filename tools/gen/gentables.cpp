@@ -45,6 +45,31 @@ QHash<char32_t, QString> preferredReadings(QTextStream &err)
     return out;
 }
 
+// The readings our reviewed words give their characters (tools/polyphone/reviewedwords.txt), so
+// that a reading the dictionary's list leaves out but a lesson needs (返景 fǎn yǐng) is one the
+// tables hold.
+QHash<char32_t, QStringList> reviewedReadings()
+{
+    QHash<char32_t, QStringList> out;
+    QFile file(
+        QDir(QStringLiteral(MIROKA_SOURCE_DIR)).filePath(u"tools/polyphone/reviewedwords.txt"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QStringList parts = line.split(u'\t');
+        if (line.startsWith(u'#') || parts.size() != 2)
+            continue;
+        const QList<uint> cps = parts[0].toUcs4();
+        const QStringList readings = parts[1].trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (readings.size() != cps.size())
+            continue;
+        for (qsizetype i = 0; i < cps.size(); ++i)
+            if (!out[cps[i]].contains(readings[i]))
+                out[cps[i]].append(readings[i]);
+    }
+    return out;
+}
+
 int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QElapsedTimer timer;
@@ -86,6 +111,7 @@ int runTables(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     // The reading a character is given alone, weighed by use, from @pinyin-pro/data.
     builder.setPreferredReadings(preferredReadings(err));
+    builder.setReadingsInUse(reviewedReadings());
     if (!builder.build()) {
         err << "tables: no readings found in " << unihanDir << '\n';
         return 1;

@@ -166,7 +166,7 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
 
     // Read back through the program's loader: what the program will see is what we report.
     WordReader reader;
-    reader.load(programDir, table);
+    reader.load(programDir);
     out << "words: " << kept << " words (" << unknown << " readings unknown to the tables), "
         << reader.wordCount() << " loaded, " << timer.elapsed() << " ms\n";
     out << "words: " << reviewed << " reviewed words\n";

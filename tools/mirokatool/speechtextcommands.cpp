@@ -168,7 +168,7 @@ int runContextReadings(const QStringList &args, QTextStream &out, QTextStream &e
         lists->words.setBuiltinList({});
         lists->words.wordReader().setWords({});
     }
-    if (!rules.isEmpty() && !lists->words.wordReader().loadRules(rules, lists->table)) {
+    if (!rules.isEmpty() && !lists->words.wordReader().loadRules(rules)) {
         err << "cannot read the rules " << rules << '\n';
         return 1;
     }
