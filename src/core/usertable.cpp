@@ -56,9 +56,21 @@ QString UserTable::listFilePath(const QString &programFolder)
 UserTable UserTable::load(const QString &programFolder)
 {
     QDir().mkpath(userFolderPath(programFolder));
-    // Only the lines that can become entries are read, so a huge stray file costs nothing.
-    const auto lines = TextFile::readLines(listFilePath(programFolder), kCapacity);
-    return lines ? fromLines(*lines) : UserTable();
+    const QString path = listFilePath(programFolder);
+    // Only the lines that can become entries are decoded; the rest stays bytes.
+    QByteArray rest;
+    const auto lines = TextFile::readLines(path, kCapacity, TextFile::Trim::Spaces, &rest);
+    if (!lines)
+        return UserTable();
+    UserTable table = fromLines(*lines);
+    if (table.count() < lines->size() || !rest.isEmpty()) {
+        // The lines not taken, read again as they stand: the entries' lines are skipped by the
+        // same reader, so the cut falls where the table ended.
+        QByteArray untaken;
+        if (TextFile::readLines(path, table.count(), TextFile::Trim::Spaces, &untaken))
+            table.m_untaken = untaken;
+    }
+    return table;
 }
 
 bool UserTable::save(const QString &programFolder) const
@@ -66,7 +78,11 @@ bool UserTable::save(const QString &programFolder) const
     QStringList lines;
     for (const UserEntry &entry : m_entries)
         lines.append(lineOf(entry));
-    return TextFile::writeLines(listFilePath(programFolder), lines);
+    QByteArray untaken = m_untaken;
+    if (!untaken.isEmpty() && !untaken.endsWith('\n'))
+        untaken += "\r\n";
+    return TextFile::writeBytes(listFilePath(programFolder),
+                                TextFile::encodeLines(lines) + untaken);
 }
 
 QStringList UserTable::names() const
@@ -109,6 +125,9 @@ bool UserTable::addUser(const UserEntry &entry, const QString &programFolder)
 {
     if (!append(entry))
         return false;
-    TextFile::appendLine(listFilePath(programFolder), lineOf(entry));
+    if (m_untaken.isEmpty())
+        TextFile::appendLine(listFilePath(programFolder), lineOf(entry));
+    else
+        save(programFolder);
     return true;
 }
