@@ -145,12 +145,7 @@ QStringList lessonFileLines(const LessonTable &table)
 bool writeLessonFile(const LessonTable &table, const QString &path)
 {
     TextFile::clearReadOnly(path);
-    QByteArray bytes = TextFile::encodeLines(lessonFileLines(table));
-    QByteArray untaken = table.untakenLines();
-    // Its last line may have had no ending; given one, it stays a line of its own next time.
-    if (!untaken.isEmpty() && !untaken.endsWith('\r') && !untaken.endsWith('\n'))
-        untaken += "\r\n";
-    return TextFile::writeBytes(path, bytes + untaken);
+    return TextFile::writeLinesKeeping(path, lessonFileLines(table), table.untakenLines());
 }
 
 void LoadLessons(LessonTable &table, const QString &userFolder)

@@ -63,13 +63,10 @@ UserTable UserTable::load(const QString &programFolder)
     if (!lines)
         return UserTable();
     UserTable table = fromLines(*lines);
-    if (table.count() < lines->size() || !rest.isEmpty()) {
-        // The lines not taken, read again as they stand: the entries' lines are skipped by the
-        // same reader, so the cut falls where the table ended.
-        QByteArray untaken;
-        if (TextFile::readLines(path, table.count(), TextFile::Trim::Spaces, &untaken))
-            table.m_untaken = untaken;
-    }
+    // The lines not taken, read again as they stand: the same reader skips the entries' lines,
+    // so the cut falls where the table ended.
+    if (table.count() < lines->size() || !rest.isEmpty())
+        table.m_untaken = TextFile::linesAfter(path, table.count());
     return table;
 }
 
@@ -78,11 +75,7 @@ bool UserTable::save(const QString &programFolder) const
     QStringList lines;
     for (const UserEntry &entry : m_entries)
         lines.append(lineOf(entry));
-    QByteArray untaken = m_untaken;
-    if (!untaken.isEmpty() && !untaken.endsWith('\n'))
-        untaken += "\r\n";
-    return TextFile::writeBytes(listFilePath(programFolder),
-                                TextFile::encodeLines(lines) + untaken);
+    return TextFile::writeLinesKeeping(listFilePath(programFolder), lines, m_untaken);
 }
 
 QStringList UserTable::names() const

@@ -150,6 +150,22 @@ bool writeLines(const QString &path, const QStringList &lines)
     return writeBytes(path, encodeLines(lines));
 }
 
+QByteArray linesAfter(const QString &path, qsizetype taken)
+{
+    QByteArray rest;
+    if (!readLines(path, qMax<qsizetype>(taken, 0), Trim::Spaces, &rest))
+        return QByteArray();
+    return rest;
+}
+
+bool writeLinesKeeping(const QString &path, const QStringList &lines, const QByteArray &untaken)
+{
+    QByteArray bytes = encodeLines(lines) + untaken;
+    if (!untaken.isEmpty() && !untaken.endsWith('\n') && !untaken.endsWith('\r'))
+        bytes += "\r\n";
+    return writeBytes(path, bytes);
+}
+
 bool appendLine(const QString &path, const QString &line)
 {
     QByteArray bytes;

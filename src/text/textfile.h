@@ -50,6 +50,14 @@ QByteArray encodeLines(const QStringList &lines);
 // with the previous file left as it was.
 bool writeLines(const QString &path, const QStringList &lines);
 
+// The bytes after the first `taken` lines (as readLines counts them), as they stand: what a
+// reader that stopped there did not take. Empty when there are none or the file cannot be read.
+QByteArray linesAfter(const QString &path, qsizetype taken);
+
+// writeLines, then the untaken bytes as they stood (their last line given an ending), so that a
+// rewrite keeps what the reader skipped.
+bool writeLinesKeeping(const QString &path, const QStringList &lines, const QByteArray &untaken);
+
 // Adds one line at the end, keeping what is there; the whole file is rewritten atomically.
 bool appendLine(const QString &path, const QString &line);
 

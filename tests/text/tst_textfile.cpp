@@ -204,6 +204,32 @@ private Q_SLOTS:
         QCOMPARE(rest, QByteArray("\r\n  c \r\nd"));
     }
 
+    // A rewrite of the lines taken gives back the rest as it stood.
+    void rewriteKeepsWhatWasNotTaken_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<QByteArray>("after"); // "X" written in place of the taken lines
+        QTest::newRow("after a blank line")
+            << QByteArray("a\r\nb\r\n\r\nD#1\r\n") << 2 << QByteArray("X\r\n\r\nD#1\r\n");
+        QTest::newRow("last line without ending")
+            << QByteArray("a\r\n\r\n c ") << 1 << QByteArray("X\r\n\r\n c \r\n");
+        QTest::newRow("everything taken") << QByteArray("a\r\nb\r\n") << 2 << QByteArray("X\r\n");
+        QTest::newRow("nothing taken")
+            << QByteArray("\r\na\r\n") << 0 << QByteArray("X\r\n\r\na\r\n");
+    }
+    void rewriteKeepsWhatWasNotTaken()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, taken);
+        QFETCH(QByteArray, after);
+        put(path("k.txt"), bytes);
+        const QByteArray untaken = TextFile::linesAfter(path("k.txt"), taken);
+        QVERIFY(TextFile::writeLinesKeeping(path("k.txt"), {u"X"_s}, untaken));
+        QCOMPARE(bytesOf(path("k.txt")), after);
+        QCOMPARE(TextFile::linesAfter(path("missing.txt"), 0), QByteArray());
+    }
+
     void failedSaveLeavesOldFile()
     {
         if (geteuid() == 0)
