@@ -32,6 +32,10 @@ Outcome ApplyDisplayModeFile(const QString &programFolder, DisplayModeRecord &re
     if (record.width > 800)
         return Outcome::WideScreen;
     const auto lines = TextFile::readLines(file);
+    // A file that cannot be read may still hold the first login's mode: it stays for a parent
+    // to repair, and nothing is restored from it.
+    if (!lines)
+        return Outcome::Unreadable;
     const QString last = lines && !lines->isEmpty() ? lines->constLast() : QString();
     if (last.isEmpty()) {
         TextFile::clearReadOnly(file);

@@ -15,8 +15,10 @@ enum class Outcome {
     Created, // no file: the record's line written
     WideScreen, // the screen is wider than 800: nothing to repair
     Deleted, // the last line was empty: written afresh at the next login
-    Restore, // the record now holds the file's mode: restore the display to it
+    Restore, // the record now holds the file's mode: restore the display to it (a mode below
+             // the smallest DisplaySwitch allows is then refused there, with its error box)
     Ignored, // a line that is not four numbers
+    Unreadable, // a file (or folder, or pipe) that cannot be read: left as it is
 };
 
 // The login's display-mode step, after the record was captured from the screen.

@@ -19,7 +19,8 @@ bool change(DisplayMode *display, Prompter *prompter, const DisplayModeRecord &r
 {
     const DisplayMode::Mode mode {requested.width, requested.height, requested.colourDepth,
                                   requested.refreshRate};
-    if (display && display->set(mode))
+    const bool bigEnough = requested.width >= kMinWidth && requested.height >= kMinHeight;
+    if (bigEnough && display && display->set(mode))
         return true;
     if (prompter)
         prompter->message(failedText(requested), QString::fromUtf16(kFailedTitle),

@@ -15,7 +15,13 @@ constexpr auto kFailedTitle = u"设置分辨率时出错!--请手动还原分辨
 
 QString failedText(const DisplayModeRecord &requested);
 
-// Changes the display to the mode; false (after the box) when the change failed.
+// The smallest mode the display is ever changed to: a smaller one leaves no room for the
+// program's windows, and a file asking for it is damaged, not a wish.
+constexpr int kMinWidth = 640;
+constexpr int kMinHeight = 480;
+
+// Changes the display to the mode; false (after the box) when the change failed, or when the
+// mode is below kMinWidth × kMinHeight and is refused without being tried.
 bool change(DisplayMode *display, Prompter *prompter, const DisplayModeRecord &requested);
 
 // 800 × 600 with the record's colour depth and refresh rate.

@@ -4,21 +4,47 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace {
+
+// The first (or last) n code units of the text, n moved back so as not to split a surrogate pair.
+QStringView piece(QStringView text, qsizetype n, bool fromEnd)
+{
+    if (fromEnd) {
+        if (n > 0 && n < text.size() && text[text.size() - n].isLowSurrogate())
+            --n;
+        return text.last(n);
+    }
+    if (n > 0 && n < text.size() && text[n - 1].isHighSurrogate())
+        --n;
+    return text.first(n);
+}
+
+} // namespace
+
 QString StripLabel::shownText() const
 {
     const QString whole = text();
     const QFontMetrics metrics(font());
     const int room = contentsRect().width() - 2 * margin();
-    QString shown = whole;
     const bool fromEnd = alignment() & Qt::AlignRight;
-    while (!shown.isEmpty() && metrics.horizontalAdvance(shown) > room) {
-        // One character at a time, never half of a surrogate pair.
-        if (fromEnd)
-            shown.remove(0, shown.front().isHighSurrogate() && shown.size() > 1 ? 2 : 1);
+    if (room <= 0)
+        return QString();
+    // A character that draws takes a pixel at least, so no more characters than pixels of room
+    // can fit (two code units each at most): only that end of a long lesson is measured, and
+    // the cost does not grow with the lesson.
+    const QStringView near = piece(whole, qMin(whole.size(), qsizetype(room) * 2), fromEnd);
+    if (metrics.horizontalAdvance(near.toString()) <= room)
+        return near.toString();
+    // The longest piece that fits, found by halving: a few measurements of a short text.
+    qsizetype fits = 0, tooLong = near.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = fits + (tooLong - fits) / 2;
+        if (metrics.horizontalAdvance(piece(near, middle, fromEnd).toString()) <= room)
+            fits = middle;
         else
-            shown.chop(shown.back().isLowSurrogate() && shown.size() > 1 ? 2 : 1);
+            tooLong = middle;
     }
-    return shown;
+    return piece(near, fits, fromEnd).toString();
 }
 
 void StripLabel::paintEvent(QPaintEvent *)

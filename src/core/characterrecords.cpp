@@ -36,8 +36,8 @@ void removeFirst(QString &set, QStringView character)
 // what the line could not carry.
 bool damaged(const QString &path, const QString &readLine)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!TextFile::openRegular(file, path))
         return false;
     if (file.size() > TextFile::kMaxLineBytes)
         return true;
@@ -55,19 +55,39 @@ bool damaged(const QString &path, const QString &readLine)
     lines.removeAll(QByteArray());
     if (lines.size() > 1)
         return true;
+    // A third piece has no set to go to.
+    if (readLine.count(u'$') > 1)
+        return true;
     const QByteArray first = lines.value(0);
     return Gbk::encode(readLine) != first;
+}
+
+// Whether something stands at the path that this program cannot read as a file: a file it may
+// not read, a folder, a pipe. It may hold a child's years of progress; it is never written over.
+bool unreadable(const QString &path)
+{
+    if (!QFileInfo::exists(path) && !TextFile::isOtherThanFile(path))
+        return false;
+    QFile file;
+    return !TextFile::openRegular(file, path);
 }
 
 // Copies the file to "<name>.bak" (or .bak2, .bak3 … when earlier copies exist) and returns the
 // copy's path, or an empty text when no copy could be made.
 QString keepOriginal(const QString &path)
 {
+    QFile original;
+    if (!TextFile::openRegular(original, path))
+        return QString();
+    const QByteArray bytes = original.readAll();
+    if (original.error() != QFileDevice::NoError)
+        return QString();
     for (int n = 1; n < 100; ++n) {
         const QString backup = path + u".bak"_s + (n == 1 ? QString() : QString::number(n));
-        if (QFileInfo::exists(backup))
+        if (QFileInfo::exists(backup) || TextFile::isOtherThanFile(backup))
             continue;
-        return QFile::copy(path, backup) ? backup : QString();
+        // Written whole or not at all: a copy cut short by a full disk would be no copy.
+        return TextFile::writeBytes(backup, bytes) ? backup : QString();
     }
     return QString();
 }
@@ -85,7 +105,15 @@ CharacterRecords::LoadOutcome CharacterRecords::LoadRecords(const QString &userF
 {
     m_familiar.clear();
     m_new.clear();
+    m_keepFile = false;
     const QString path = recordsPath(userFolder);
+    if (unreadable(path)) {
+        // Kept where it is, as it is: the path tells the parent where to look.
+        m_keepFile = true;
+        if (backupPath)
+            *backupPath = path;
+        return LoadOutcome::Damaged;
+    }
     const std::optional<QString> line = TextFile::readFirstLine(path);
     if (!line)
         return QFileInfo::exists(path) && !damaged(path, QString()) ? LoadOutcome::Loaded
@@ -99,7 +127,12 @@ CharacterRecords::LoadOutcome CharacterRecords::LoadRecords(const QString &userF
     m_new = pieces.value(1);
     if (!damaged(path, clean))
         return LoadOutcome::Loaded;
-    const QString backup = keepOriginal(path);
+    QString backup = keepOriginal(path);
+    if (backup.isEmpty()) {
+        // No copy could be made (a full disk): the original is then the only copy, kept as it is.
+        m_keepFile = true;
+        backup = path;
+    }
     if (backupPath)
         *backupPath = backup;
     return LoadOutcome::Damaged;
@@ -112,6 +145,8 @@ QString CharacterRecords::recordLine() const
 bool CharacterRecords::SaveRecords(const QString &userFolder) const
 {
     const QString path = recordsPath(userFolder);
+    if (m_keepFile || unreadable(path))
+        return false;
     TextFile::clearReadOnly(path);
     return TextFile::writeLines(path, {recordLine()});
 }

@@ -46,9 +46,12 @@ public:
     const QString &newCharacters() const { return m_new; }
     void setSets(const QString &familiar, const QString &newCharacters);
 
-    // How the records file read: Damaged when it held more than the one line of sets, bytes
-    // the code page cannot read, or more than a line may hold. The original of a damaged file
-    // is kept beside it (backupPath) before anything can rewrite it.
+    // How the records file read: Damaged when it held more than the one line of sets (or more
+    // than two pieces in it), bytes the code page cannot read, or more than a line may hold; also
+    // when something stands at its path that cannot be read (a file without read permission, a
+    // folder, a pipe). The original of a damaged file is kept beside it (backupPath) before
+    // anything can rewrite it; one that cannot be read, or copied, is kept in its place and
+    // backupPath names it.
     enum class LoadOutcome { Missing, Loaded, Damaged };
 
     // Replaces both sets by the first line of the user folder's file; a missing, empty or
@@ -56,7 +59,8 @@ public:
     LoadOutcome LoadRecords(const QString &userFolder, QString *backupPath = nullptr);
 
     // Writes both sets to the user folder's file; false when it cannot be written (the sets stay
-    // as they are, and the caller shows the save error message).
+    // as they are, and the caller shows the save error message). A file that is kept in its place
+    // (see LoadOutcome), or that cannot be read now, is never written over.
     bool SaveRecords(const QString &userFolder) const;
 
     // Familiar, new or not learnable; a learnable character that is not familiar joins the new
@@ -73,4 +77,5 @@ public:
 private:
     QString m_familiar;
     QString m_new;
+    bool m_keepFile = false;
 };

@@ -37,6 +37,7 @@ void LessonTable::removeAt(int index)
 void LessonTable::clear()
 {
     m_entries.fill(Lesson());
+    m_untaken.clear();
 }
 
 namespace {
@@ -49,10 +50,14 @@ class CrLineReader
 public:
     explicit CrLineReader(QFile &file) : m_file(file) { }
 
+    // Where the line that next() returned last began in the file.
+    qint64 lineStart() const { return m_lineStart; }
+
     bool next(QByteArray &line)
     {
         line.clear();
         bool any = false;
+        bool started = false;
         for (;;) {
             if (m_pos >= m_buffer.size()) {
                 m_buffer = m_file.read(kBlock);
@@ -69,6 +74,10 @@ public:
                 }
             }
             any = true;
+            if (!started) {
+                started = true;
+                m_lineStart = m_file.pos() - m_buffer.size() + m_pos;
+            }
             const qsizetype cr = m_buffer.indexOf('\r', m_pos);
             const qsizetype end = cr < 0 ? m_buffer.size() : cr;
             // A stray huge line is cut at the same limit as every other text file.
@@ -88,6 +97,7 @@ private:
     QFile &m_file;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
+    qint64 m_lineStart = 0;
     bool m_skipLineFeed = false;
 };
 
@@ -101,8 +111,8 @@ QString libraryPath(const QString &userFolder)
 void readLessonFile(LessonTable &table, const QString &path)
 {
     table.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!TextFile::openRegular(file, path))
         return;
     CrLineReader reader(file);
     QByteArray bytes;
@@ -112,8 +122,11 @@ void readLessonFile(LessonTable &table, const QString &path)
             continue;
         const QString line = TextFile::trimSpaces(Gbk::decode(bytes));
         const qsizetype dollar = line.indexOf(u'$');
-        if (dollar < 0 || next >= LessonTable::kSize)
+        if (dollar < 0 || next >= LessonTable::kSize) {
+            if (file.seek(reader.lineStart()))
+                table.setUntakenLines(file.readAll());
             break;
+        }
         const qsizetype second = line.indexOf(u'$', dollar + 1);
         table[next].title = line.left(dollar);
         table[next].content = line.mid(dollar + 1, second < 0 ? -1 : second - dollar - 1);
@@ -132,7 +145,7 @@ QStringList lessonFileLines(const LessonTable &table)
 bool writeLessonFile(const LessonTable &table, const QString &path)
 {
     TextFile::clearReadOnly(path);
-    return TextFile::writeLines(path, lessonFileLines(table));
+    return TextFile::writeLinesKeeping(path, lessonFileLines(table), table.untakenLines());
 }
 
 void LoadLessons(LessonTable &table, const QString &userFolder)

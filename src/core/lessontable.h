@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -32,8 +33,15 @@ public:
     void removeAt(int index);
     void clear();
 
+    // The library file's lines from the first one the reader did not take (a line without "$",
+    // a 101st lesson), as they stood: a rewrite gives them back after the lessons, so that
+    // nothing a parent wrote is lost because this program could not read it.
+    const QByteArray &untakenLines() const { return m_untaken; }
+    void setUntakenLines(QByteArray bytes) { m_untaken = std::move(bytes); }
+
 private:
     std::array<Lesson, kSize> m_entries;
+    QByteArray m_untaken;
 };
 
 // The user's library in the user folder, and the template every new user folder starts from.
@@ -42,13 +50,15 @@ inline constexpr QStringView kTemplateFileName = u"xuehanzi.jpg";
 
 // Replaces the table by the lessons of a library file: one "title$content" per line ended by
 // CR LF. A bare line feed belongs to the content. An empty line is skipped; a line without "$"
-// or a 101st lesson ends the reading, keeping what was read. A missing file leaves it empty.
+// or a 101st lesson ends the reading, keeping what was read, and the rest of the file is kept in
+// the table as untaken lines. A missing file, or anything but a regular file, leaves it empty.
 void readLessonFile(LessonTable &table, const QString &path);
 
 // The lines the library file holds for the table: entries from 0 while their title is not empty.
 QStringList lessonFileLines(const LessonTable &table);
 
-// Rewrites a library file atomically; false when it could not be written (the old file stays).
+// Rewrites a library file atomically, the untaken lines after the lessons; false when it could
+// not be written (the old file stays).
 bool writeLessonFile(const LessonTable &table, const QString &path);
 
 // Reads the user folder's library into the table.

@@ -56,9 +56,18 @@ QString UserTable::listFilePath(const QString &programFolder)
 UserTable UserTable::load(const QString &programFolder)
 {
     QDir().mkpath(userFolderPath(programFolder));
-    // Only the lines that can become entries are read, so a huge stray file costs nothing.
-    const auto lines = TextFile::readLines(listFilePath(programFolder), kCapacity);
-    return lines ? fromLines(*lines) : UserTable();
+    const QString path = listFilePath(programFolder);
+    // Only the lines that can become entries are decoded; the rest stays bytes.
+    QByteArray rest;
+    const auto lines = TextFile::readLines(path, kCapacity, TextFile::Trim::Spaces, &rest);
+    if (!lines)
+        return UserTable();
+    UserTable table = fromLines(*lines);
+    // The lines not taken, read again as they stand: the same reader skips the entries' lines,
+    // so the cut falls where the table ended.
+    if (table.count() < lines->size() || !rest.isEmpty())
+        table.m_untaken = TextFile::linesAfter(path, table.count());
+    return table;
 }
 
 bool UserTable::save(const QString &programFolder) const
@@ -66,7 +75,7 @@ bool UserTable::save(const QString &programFolder) const
     QStringList lines;
     for (const UserEntry &entry : m_entries)
         lines.append(lineOf(entry));
-    return TextFile::writeLines(listFilePath(programFolder), lines);
+    return TextFile::writeLinesKeeping(listFilePath(programFolder), lines, m_untaken);
 }
 
 QStringList UserTable::names() const
@@ -109,6 +118,9 @@ bool UserTable::addUser(const UserEntry &entry, const QString &programFolder)
 {
     if (!append(entry))
         return false;
-    TextFile::appendLine(listFilePath(programFolder), lineOf(entry));
+    if (m_untaken.isEmpty())
+        TextFile::appendLine(listFilePath(programFolder), lineOf(entry));
+    else
+        save(programFolder);
     return true;
 }

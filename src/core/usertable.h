@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,11 +28,15 @@ public:
     static QString listFilePath(const QString &programFolder); // <program>/user/user.ini
 
     // LoadUserList's file part: creates user/ when missing, then reads user.ini; a missing or
-    // unreadable file gives an empty table.
+    // unreadable file gives an empty table. The lines after the entries taken (after an empty
+    // name, beyond the twentieth) are kept as they stood, for save() to give back.
     static UserTable load(const QString &programFolder);
 
-    // SaveUserList: rewrites user.ini from the table; false when it cannot be written.
+    // SaveUserList: rewrites user.ini from the table, the untaken lines after the entries; false
+    // when it cannot be written.
     bool save(const QString &programFolder) const;
+
+    const QByteArray &untakenLines() const { return m_untaken; }
 
     int count() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -46,9 +51,10 @@ public:
     // Adds at the end; false when the table is full.
     bool append(const UserEntry &entry);
 
-    // A new user at the login: appended to the table and its line to user.ini. False when the
-    // table is full; a file that cannot be written still leaves the user in the table, logged in
-    // for this run only.
+    // A new user at the login: appended to the table and its line to user.ini, before any lines
+    // the table did not take (after them, the next load would not see it). False when the table
+    // is full; a file that cannot be written still leaves the user in the table, logged in for
+    // this run only.
     bool addUser(const UserEntry &entry, const QString &programFolder);
 
     // SetUserPassword: a no-op for an index outside the table.
@@ -61,4 +67,5 @@ public:
 
 private:
     QList<UserEntry> m_entries;
+    QByteArray m_untaken;
 };

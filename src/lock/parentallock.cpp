@@ -28,8 +28,8 @@ void ParentalLock::LoadLockFiles()
 
     // The lock file's first line exactly as stored: spaces count.
     QString line;
-    QFile file(lockFilePath());
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (TextFile::openRegular(file, lockFilePath())) {
         QByteArray bytes = file.read(4096);
         const qsizetype end = bytes.indexOf('\n');
         if (end >= 0)

@@ -2,12 +2,14 @@
 
 #include "platform/instancechannel.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
 class QLocalServer;
 
-// The channel over a local (Unix domain) socket named after the topic. The socket lives in the
+// The channel over a local (Unix domain) socket named after the topic. The newest start wins
+// even when two starts cross (see serve()). The socket lives in the
 // user's runtime folder ($XDG_RUNTIME_DIR, private to the user) or else the temporary folder,
 // so that another user's instance is neither reached nor ended.
 class LocalInstanceChannel : public InstanceChannel
@@ -24,8 +26,21 @@ public:
 
     static QString defaultSocketFolder();
 
+    // The file beside the socket that names the newest start: whoever sent last.
+    QString newestPath(const QString &topic) const;
+
 private:
     bool stillOwnsSocketFile() const;
+    bool somebodyServes(const QString &path) const;
+
+    // Two starts close together can cross: the newer one sends before the older one serves, so
+    // nobody hears it, and the older one then serves over it. Every send therefore leaves its
+    // mark (a token of this channel and the command) in the newest file, and serve() reads it:
+    // an older instance that finds a newer one already serving hands itself the command the
+    // newer one sent; a newer one that finds an older one serving after its send tells it then.
+    QByteArray m_token;
+    bool m_sent = false;
+    QString m_unheard; // the last command sent, while nobody heard it
 
     QString m_folder;
     QString m_path;

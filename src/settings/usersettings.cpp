@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -198,7 +199,9 @@ bool convert(const QStringList &l, SettingsRecord &r)
         && text(12, r.announcementGreeting) && speed(13, r.autoPlaySpeed);
     if (!ok)
         return false;
-    r.syllableGap = leadingNumber(l[13]);
+    // The gap is a pause taken after every spoken syllable: a hand-edited 100000 would hold the
+    // program for hours, so the loaded value is bound to the range the settings window offers.
+    r.syllableGap = std::clamp(leadingNumber(l[13]), kMinSyllableGap, kMaxSyllableGap);
     ok = flag(15, r.pickupDefault) && flag(16, r.femaleVoice) && whole16(17, r.defaultLibrary)
         && flag(18, r.timeFunctionsOff) && text(19, r.alarmSound) && whole16(20, r.pickupInterval);
     if (!ok)

@@ -20,6 +20,10 @@ enum class LoadResult {
     Loaded,
 };
 
+// The syllable gap a loaded file may give, in units of 100 ms; the value is brought into range.
+inline constexpr double kMinSyllableGap = 3.0;
+inline constexpr double kMaxSyllableGap = 4.0;
+
 // The settings file of a user: <user folder>/<name>.dat.
 QString filePath(const QString &userFolder, const QString &userName);
 

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TextFile {
 
@@ -40,10 +43,37 @@ QByteArray nextLine(QFile &file)
 
 } // namespace
 
-std::optional<QStringList> readLines(const QString &path, qsizetype maxLines, Trim trim)
+bool openRegular(QFile &file, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Without O_NONBLOCK, opening a pipe would wait for a writer; the type is then checked on
+    // what was opened, not on the name, which could change in between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool isOtherThanFile(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+std::optional<QStringList> readLines(const QString &path, qsizetype maxLines, Trim trim,
+                                     QByteArray *rest)
+{
+    QFile file;
+    if (!openRegular(file, path))
         return std::nullopt;
     QStringList lines;
     QByteArray line;
@@ -60,6 +90,8 @@ std::optional<QStringList> readLines(const QString &path, qsizetype maxLines, Tr
         const QString decoded = Gbk::decode(line);
         lines.append(trim == Trim::Spaces ? trimSpaces(decoded) : decoded);
     }
+    if (rest)
+        *rest = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return lines;
@@ -82,18 +114,28 @@ void clearReadOnly(const QString &path)
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
+    // What cannot be read was never loaded: replacing it would lose all it holds.
+    if (QFileInfo::exists(path) || isOtherThanFile(path)) {
+        QFile existing;
+        if (!openRegular(existing, path))
+            return false;
+    }
     clearReadOnly(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    // write() only fills a buffer; the disk's answer comes with the flush. A failed flush must
+    // stop the commit here: the save file would otherwise put the short copy in the old file's
+    // place.
+    if (file.write(bytes) != bytes.size() || !file.flush()
+        || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
 }
 
-static QByteArray encodeLines(const QStringList &lines)
+QByteArray encodeLines(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
@@ -108,12 +150,28 @@ bool writeLines(const QString &path, const QStringList &lines)
     return writeBytes(path, encodeLines(lines));
 }
 
+QByteArray linesAfter(const QString &path, qsizetype taken)
+{
+    QByteArray rest;
+    if (!readLines(path, qMax<qsizetype>(taken, 0), Trim::Spaces, &rest))
+        return QByteArray();
+    return rest;
+}
+
+bool writeLinesKeeping(const QString &path, const QStringList &lines, const QByteArray &untaken)
+{
+    QByteArray bytes = encodeLines(lines) + untaken;
+    if (!untaken.isEmpty() && !untaken.endsWith('\n') && !untaken.endsWith('\r'))
+        bytes += "\r\n";
+    return writeBytes(path, bytes);
+}
+
 bool appendLine(const QString &path, const QString &line)
 {
     QByteArray bytes;
-    QFile existing(path);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
+    QFile existing;
+    if (QFileInfo::exists(path)) {
+        if (!openRegular(existing, path))
             return false;
         bytes = existing.readAll();
         existing.close();

@@ -2,10 +2,14 @@
 #include "app/deskmachine.h"
 #include "app/displaymodefile.h"
 #include "app/displayswitch.h"
+#include "doubles/fakedisplaymode.h"
+#include "doubles/hostilefiles.h"
+#include "doubles/scriptedprompter.h"
 #include "text/gbk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -240,6 +244,75 @@ private Q_SLOTS:
         } else {
             QVERIFY(after.open(QIODevice::ReadOnly));
             QCOMPARE(after.readAll(), fileAfter);
+        }
+    }
+
+    // A file that cannot be read may hold the first login's mode: it is kept, and nothing is
+    // restored from it.
+    void unreadableDisplayModeFileIsKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no read permission") << u"mode000"_s;
+        QTest::newRow("a folder") << u"folder"_s;
+        QTest::newRow("a named pipe") << u"pipe"_s;
+    }
+    void unreadableDisplayModeFileIsKept()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = DisplayModeFile::path(dir.path());
+        QVERIFY(QDir().mkpath(dir.filePath(u"user"_s)));
+        if (kind == u"mode000") {
+            if (!HostileFiles::unreadableFilesStopUs())
+                QSKIP("this user reads files of mode 000");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("1280#1024#32#60\r\n");
+            f.close();
+            QVERIFY(QFile::setPermissions(path, {}));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QVERIFY(HostileFiles::makePipe(path));
+        }
+        DisplayModeRecord mode {800, 600, 24, 60};
+        QCOMPARE(DisplayModeFile::ApplyDisplayModeFile(dir.path(), mode),
+                 DisplayModeFile::Outcome::Unreadable);
+        QCOMPARE(DisplayModeFile::lineOf(mode), u"800#600#24#60"_s);
+        QVERIFY(QFileInfo::exists(path));
+        if (kind == u"mode000") {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(HostileFiles::bytesOf(path), QByteArray("1280#1024#32#60\r\n"));
+        }
+    }
+
+    // A mode too small for the program's windows is never set: the failure box tells the parent.
+    void tooSmallModesAreRefused_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("320 x 200") << 320 << 200 << false;
+        QTest::newRow("640 x 479") << 640 << 479 << false;
+        QTest::newRow("639 x 480") << 639 << 480 << false;
+        QTest::newRow("640 x 480") << 640 << 480 << true;
+        QTest::newRow("1280 x 1024") << 1280 << 1024 << true;
+    }
+    void tooSmallModesAreRefused()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, set);
+        FakeDisplayMode display;
+        ScriptedPrompter prompter;
+        const DisplayModeRecord wanted {width, height, 24, 60};
+        QCOMPARE(DisplaySwitch::RestoreDisplay(&display, &prompter, wanted), set);
+        QCOMPARE(display.requests.size(), set ? 1 : 0);
+        QCOMPARE(prompter.boxes.size(), set ? 0 : 1);
+        if (!set) {
+            QCOMPARE(prompter.boxes[0].text, DisplaySwitch::failedText(wanted));
+            QCOMPARE(prompter.boxes[0].title, QString::fromUtf16(DisplaySwitch::kFailedTitle));
+            QCOMPARE(prompter.boxes[0].icon, Prompter::Icon::Error);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "core/characterrecords.h"
+#include "doubles/hostilefiles.h"
 #include "language/pinyintable.h"
 #include "text/textfile.h"
 
@@ -83,8 +84,8 @@ private Q_SLOTS:
         QTest::newRow("empty record") << gbk(u"$\r\n"_s) << QString() << QString() << O::Loaded;
         QTest::newRow("no $: all familiar")
             << gbk(u"人大\r\n"_s) << u"人大"_s << QString() << O::Loaded;
-        QTest::newRow("third piece ignored")
-            << gbk(u"人$天$地\r\n"_s) << u"人"_s << u"天"_s << O::Loaded;
+        QTest::newRow("third piece: read as two, kept as damaged")
+            << gbk(u"人$天$地\r\n"_s) << u"人"_s << u"天"_s << O::Damaged;
         QTest::newRow("spaces trimmed")
             << gbk(u"  人$天  \r\n"_s) << u"人"_s << u"天"_s << O::Loaded;
         QTest::newRow("empty file") << QByteArray() << QString() << QString() << O::Loaded;
@@ -125,6 +126,92 @@ private Q_SLOTS:
             QCOMPARE(bytesOf(backup), bytes);
             QFile::remove(backup);
         }
+    }
+
+    // What cannot be read is no empty record: it is kept in its place, said to be damaged, and
+    // no save ever writes over it.
+    void unreadableFileIsKeptInItsPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no read permission") << u"mode000"_s;
+        QTest::newRow("a folder") << u"folder"_s;
+        QTest::newRow("a named pipe") << u"pipe"_s;
+    }
+    void unreadableFileIsKeptInItsPlace()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(CharacterRecords::kFileName.toString());
+        const QByteArray bytes = gbk(u"人大小$天地\r\n"_s);
+        if (kind == u"mode000") {
+            if (!HostileFiles::unreadableFilesStopUs())
+                QSKIP("this user reads files of mode 000");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            QVERIFY(QFile::setPermissions(path, {}));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QVERIFY(HostileFiles::makePipe(path));
+        }
+        CharacterRecords records;
+        QString kept;
+        QCOMPARE(records.LoadRecords(dir.path(), &kept), CharacterRecords::LoadOutcome::Damaged);
+        QCOMPARE(kept, path);
+        QVERIFY(records.familiar().isEmpty());
+        records.setSets(u"一二三"_s, QString());
+        QVERIFY(!records.SaveRecords(dir.path()));
+        // A fresh object, which never loaded the file, is refused all the same.
+        QVERIFY(!CharacterRecords().SaveRecords(dir.path()));
+        QVERIFY(QFileInfo::exists(path));
+        if (kind == u"mode000") {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(bytesOf(path), bytes);
+        }
+        QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                     .size(),
+                 1);
+    }
+
+    // A full disk at the save: the answer is false and the file keeps every byte.
+    void fullDiskKeepsTheRecords()
+    {
+        const QByteArray before = gbk(u"人大小$天地\r\n"_s);
+        put(before);
+        CharacterRecords records;
+        QCOMPARE(records.LoadRecords(m_dir.path()), CharacterRecords::LoadOutcome::Loaded);
+        records.setSets(u"人大小"_s, u"天地一二三"_s);
+        {
+            HostileFiles::FileSizeLimit limit(before.size());
+            QVERIFY(limit.active());
+            QVERIFY(!records.SaveRecords(m_dir.path()));
+        }
+        QCOMPARE(bytesOf(file()), before);
+        QVERIFY(records.SaveRecords(m_dir.path()));
+        QCOMPARE(bytesOf(file()), gbk(u"人大小$天地一二三\r\n"_s));
+    }
+
+    // A damaged file that cannot even be copied (the disk is full) stays the only copy.
+    void damagedFileThatCannotBeCopiedIsKept()
+    {
+        const QByteArray before = gbk(u"人大小$天地$山水\r\n"_s);
+        put(before);
+        CharacterRecords records;
+        QString kept;
+        {
+            HostileFiles::FileSizeLimit limit(4);
+            QVERIFY(limit.active());
+            QCOMPARE(records.LoadRecords(m_dir.path(), &kept),
+                     CharacterRecords::LoadOutcome::Damaged);
+        }
+        QCOMPARE(kept, file());
+        QVERIFY(!QFileInfo::exists(file() + u".bak"_s));
+        QCOMPARE(records.newCharacters(), u"天地"_s);
+        QVERIFY(!records.SaveRecords(m_dir.path()));
+        QCOMPARE(bytesOf(file()), before);
     }
 
     // A second damaged load keeps the first copy and makes another.

@@ -1,4 +1,5 @@
 #include "core/lessontable.h"
+#include "doubles/hostilefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,6 +174,86 @@ private Q_SLOTS:
         QVERIFY(!SaveLessons(table, dir.path()));
         QVERIFY(!SaveLessons(table, dir.filePath(u"missing"_s)));
         QVERIFY(QFileInfo(dir.filePath(kLessonFileName.toString())).isDir());
+    }
+
+    // A rewrite gives back, after the lessons, every line the reader did not take.
+    void rewritesKeepTheLinesNotTaken_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("removeFirst");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("a line without $ and lessons after it")
+            << gbk(u"一$人\r\n说明\r\n二$口\r\n") << false << gbk(u"一$人\r\n说明\r\n二$口\r\n");
+        QTest::newRow("the same, the first lesson removed")
+            << gbk(u"一$人\r\n说明\r\n二$口\r\n") << true << gbk(u"说明\r\n二$口\r\n");
+        QTest::newRow("bare line feeds and spaces kept as they stood")
+            << gbk(u"一$人\r\n 说 明\n第二段 \r\n\r\n") << false
+            << gbk(u"一$人\r\n 说 明\n第二段 \r\n\r\n");
+        QTest::newRow("a last line without its ending gets one")
+            << gbk(u"一$人\r\n说明") << false << gbk(u"一$人\r\n说明\r\n");
+        QTest::newRow("nothing before the line without $")
+            << gbk(u"说明\r\n一$人\r\n") << false << gbk(u"说明\r\n一$人\r\n");
+        QByteArray hundredAndOne;
+        for (int i = 1; i <= 101; ++i)
+            hundredAndOne += QByteArray::number(i) + "$" + gbk(u"人") + "\r\n";
+        QTest::newRow("a 101st lesson") << hundredAndOne << false << hundredAndOne;
+    }
+    void rewritesKeepTheLinesNotTaken()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, removeFirst);
+        QFETCH(QByteArray, after);
+        put(bytes);
+        LessonTable table;
+        LoadLessons(table, m_dir.path());
+        if (removeFirst)
+            table.removeAt(0);
+        QVERIFY(SaveLessons(table, m_dir.path()));
+        QCOMPARE(bytesOf(library()), after);
+    }
+
+    // Files that fight back: nothing blocks, nothing is lost.
+    void hostileLibraries_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("full disk at the save") << u"full"_s;
+        QTest::newRow("a named pipe") << u"pipe"_s;
+        QTest::newRow("no read permission") << u"mode000"_s;
+    }
+    void hostileLibraries()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kLessonFileName.toString());
+        const QByteArray before = gbk(u"一$人口\r\n二$天地\r\n");
+        if (kind == u"pipe") {
+            QVERIFY(HostileFiles::makePipe(path));
+        } else {
+            if (kind == u"mode000" && !HostileFiles::unreadableFilesStopUs())
+                QSKIP("this user reads files of mode 000");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+            f.close();
+            if (kind == u"mode000")
+                QVERIFY(QFile::setPermissions(path, {}));
+        }
+        LessonTable table;
+        LoadLessons(table, dir.path());
+        QCOMPARE(table.listedCount(), kind == u"full" ? 2 : 0);
+        table[2] = {u"三"_s, u"山水田"_s};
+        {
+            HostileFiles::FileSizeLimit limit(kind == u"full" ? before.size() : RLIM_INFINITY);
+            QVERIFY(limit.active());
+            const bool saved = SaveLessons(table, dir.path());
+            QVERIFY(!saved);
+        }
+        if (kind == u"pipe")
+            QCOMPARE(HostileFiles::bytesOf(path), QByteArray("<not a file>"));
+        if (kind == u"mode000")
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        if (kind != u"pipe")
+            QCOMPARE(HostileFiles::bytesOf(path), before);
     }
 
     void readOnlyFileIsRewritten()

@@ -1,4 +1,5 @@
 #include "doubles/fakemachinestore.h"
+#include "doubles/hostilefiles.h"
 #include "doubles/scriptedprompter.h"
 #include "lock/lockcode.h"
 #include "lock/lockprompts.h"
@@ -196,6 +197,19 @@ private Q_SLOTS:
         ParentalLock fromCopy = makeLock();
         fromCopy.LoadLockFiles();
         QVERIFY(fromCopy.code.opensLock(u"copy"_s));
+    }
+
+    // A pipe in place of either file does not hold the start: the factory code is in force.
+    void pipesInPlaceOfTheFilesAreNotWaitedFor()
+    {
+        QVERIFY(QDir().mkpath(program() + u"/user"_s));
+        QVERIFY(HostileFiles::makePipe(program() + u"/user/locks.dat"_s));
+        QVERIFY(HostileFiles::makePipe(program() + u"/user/jiazhang.dat"_s));
+        ParentalLock lock = makeLock();
+        lock.LoadLockFiles();
+        QVERIFY(lock.code.isDefault());
+        QFile::remove(program() + u"/user/locks.dat"_s);
+        QFile::remove(program() + u"/user/jiazhang.dat"_s);
     }
 
     void parentFileLines_data()

@@ -53,6 +53,57 @@ private Q_SLOTS:
         QTRY_COMPARE(newerGot.size(), 2);
     }
 
+    // Two starts that cross: each sends before the other serves, so the newer one's word finds
+    // nobody. The newer one still wins, whichever of them comes to serve last.
+    void crossedStartsStillLetTheNewestWin_data()
+    {
+        QTest::addColumn<bool>("olderServesLast");
+        QTest::newRow("the older one serves last") << true;
+        QTest::newRow("the newer one serves last") << false;
+    }
+    void crossedStartsStillLetTheNewestWin()
+    {
+        QFETCH(bool, olderServesLast);
+        QTemporaryDir dir;
+        LocalInstanceChannel older(dir.path()), newer(dir.path()), client(dir.path());
+        QStringList olderGot, newerGot;
+        QVERIFY(!older.send(kTopic, u"TOend"_s));
+        QVERIFY(!newer.send(kTopic, u"TOend"_s));
+        const auto serveOlder
+            = [&] { return older.serve(kTopic, [&](const QString &c) { olderGot.append(c); }); };
+        const auto serveNewer
+            = [&] { return newer.serve(kTopic, [&](const QString &c) { newerGot.append(c); }); };
+        if (olderServesLast) {
+            QVERIFY(serveNewer());
+            QVERIFY(!serveOlder());
+        } else {
+            QVERIFY(serveOlder());
+            QVERIFY(serveNewer());
+        }
+        QTRY_COMPARE(olderGot, QStringList {u"TOend"_s});
+        QVERIFY(client.send(kTopic, u"TOshow"_s));
+        QTRY_COMPARE(newerGot, QStringList {u"TOshow"_s});
+        QTest::qWait(50);
+        QCOMPARE(olderGot, QStringList {u"TOend"_s});
+    }
+
+    // Starts in their usual order: the older one hears the newer one's word once, not twice.
+    void startsInOrderTellTheOlderOnceOnly()
+    {
+        QTemporaryDir dir;
+        LocalInstanceChannel older(dir.path()), newer(dir.path()), client(dir.path());
+        QStringList olderGot, newerGot;
+        QVERIFY(!older.send(kTopic, u"TOend"_s));
+        QVERIFY(older.serve(kTopic, [&](const QString &c) { olderGot.append(c); }));
+        QVERIFY(newer.send(kTopic, u"TOend"_s));
+        QVERIFY(newer.serve(kTopic, [&](const QString &c) { newerGot.append(c); }));
+        QTRY_COMPARE(olderGot, QStringList {u"TOend"_s});
+        QVERIFY(client.send(kTopic, u"TOshow"_s));
+        QTRY_COMPARE(newerGot, QStringList {u"TOshow"_s});
+        QTest::qWait(100);
+        QCOMPARE(olderGot, QStringList {u"TOend"_s});
+    }
+
     // A crashed instance leaves its socket file behind; the next start still serves.
     void aStaleSocketIsTakenOver()
     {

@@ -154,6 +154,11 @@ private Q_SLOTS:
         row("speed no number is 0", 13, u"abc", LoadResult::Loaded, "speed", u"0");
         row("gap 3.5 is 350 ms", 14, u" 3.5 ", LoadResult::Loaded, "gap", u"3.5");
         row("gap leading number", 14, u"3.25x", LoadResult::Loaded, "gap", u"3.25");
+        // Bound to the window's 3.00 to 4.00: a huge gap would stop every spoken word for hours.
+        row("huge gap is 4", 14, u" 100000 ", LoadResult::Loaded, "gap", u"4");
+        row("negative gap is 3", 14, u"-5 ", LoadResult::Loaded, "gap", u"3");
+        row("gap without a number is 3", 14, u"slow", LoadResult::Loaded, "gap", u"3");
+        row("gap at the top stays", 14, u" 4 ", LoadResult::Loaded, "gap", u"4");
         row("flag as number", 16, u"-1", LoadResult::Loaded, "female", u"true");
         row("flag zero", 15, u"0", LoadResult::Loaded, "pickup", u"false");
         row("flag any case", 16, u"true", LoadResult::Loaded, "female", u"true");

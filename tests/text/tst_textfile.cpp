@@ -1,3 +1,4 @@
+#include "doubles/hostilefiles.h"
 #include "text/gbk.h"
 #include "text/textfile.h"
 
@@ -98,6 +99,135 @@ private Q_SLOTS:
         QCOMPARE(bytesOf(path("u.ini")), QByteArray("a-\r\nb-\r\nc-1\r\n"));
         QVERIFY(TextFile::appendLine(path("new.ini"), u"d-"_s));
         QCOMPARE(bytesOf(path("new.ini")), QByteArray("d-\r\n"));
+    }
+
+    // Every way a save can fail leaves the old bytes where they were.
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("before"); // what stands at the path: its bytes
+        QTest::newRow("disk full after a few bytes") << u"limit"_s << QByteArray("人大小$天地\r\n");
+        QTest::newRow("disk full, no file yet") << u"limit0"_s << QByteArray("<none>");
+        QTest::newRow("a folder at the path") << u"folder"_s << QByteArray("<not a file>");
+        QTest::newRow("a pipe at the path") << u"pipe"_s << QByteArray("<not a file>");
+        QTest::newRow("a file nobody may read") << u"mode000"_s << QByteArray("人大小$天地\r\n");
+    }
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, before);
+        QTemporaryDir dir;
+        const QString p = dir.filePath(u"f.txt"_s);
+        if (kind == u"folder")
+            QVERIFY(QDir().mkpath(p));
+        else if (kind == u"pipe")
+            QVERIFY(HostileFiles::makePipe(p));
+        else if (before != "<none>")
+            put(p, before);
+        if (kind == u"mode000") {
+            if (!HostileFiles::unreadableFilesStopUs())
+                QSKIP("this user reads files of mode 000");
+            QVERIFY(QFile::setPermissions(p, {}));
+        }
+        const QStringList longer {u"人大小一二三四五六七八九十$天地"_s};
+        {
+            HostileFiles::FileSizeLimit limit(kind == u"limit"        ? 8
+                                                  : kind == u"limit0" ? 0
+                                                                      : RLIM_INFINITY);
+            QVERIFY(limit.active());
+            QVERIFY(!TextFile::writeLines(p, longer));
+            QVERIFY(!TextFile::appendLine(p, u"more"_s));
+        }
+        if (kind == u"mode000")
+            QVERIFY(QFile::setPermissions(p, QFileDevice::ReadOwner));
+        QCOMPARE(HostileFiles::bytesOf(p), before);
+        // No copy left behind either.
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            before == "<none>" ? QStringList() : QStringList {u"f.txt"_s});
+    }
+
+    // A real full disk: the kernel's own "no space left" while the bytes are flushed.
+    void fullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        HostileFiles::SmallDisk disk(dir.filePath(u"disk"_s), "64k");
+        if (!disk.mounted())
+            QSKIP("no permission to mount a small disk here");
+        const QString p = dir.filePath(u"disk/user.ini"_s);
+        put(p, "Tom-1\r\nAnn-2\r\n");
+        disk.fill();
+        QStringList many;
+        for (int i = 0; i < 2000; ++i)
+            many.append(u"child%1-secret"_s.arg(i));
+        QVERIFY(!TextFile::writeLines(p, many));
+        QVERIFY(!TextFile::appendLine(p, QString(9000, u'x')));
+        QCOMPARE(HostileFiles::bytesOf(p), QByteArray("Tom-1\r\nAnn-2\r\n"));
+        QFile::remove(dir.filePath(u"disk/.filler"_s));
+        QVERIFY(TextFile::writeLines(p, {u"Tom-1"_s}));
+        QCOMPARE(HostileFiles::bytesOf(p), QByteArray("Tom-1\r\n"));
+    }
+
+    // Only regular files are read: a pipe would wait for a writer for ever.
+    void readsOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << u"pipe"_s;
+        QTest::newRow("folder") << u"folder"_s;
+        QTest::newRow("device") << u"device"_s;
+    }
+    void readsOnlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString p = dir.filePath(u"x.txt"_s);
+        if (kind == u"pipe")
+            QVERIFY(HostileFiles::makePipe(p));
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkpath(p));
+        else
+            p = u"/dev/zero"_s;
+        QVERIFY(!TextFile::readLines(p));
+        QVERIFY(!TextFile::readFirstLine(p));
+        QVERIFY(TextFile::isOtherThanFile(p));
+        QFile file;
+        QVERIFY(!TextFile::openRegular(file, p));
+    }
+
+    void restAfterTheLinesRead()
+    {
+        put(path("rest.txt"), QByteArray("a\r\nb\r\n\r\n  c \r\nd"));
+        QByteArray rest;
+        QCOMPARE(TextFile::readLines(path("rest.txt"), 2, TextFile::Trim::Spaces, &rest).value(),
+                 (QStringList {u"a"_s, u"b"_s}));
+        QCOMPARE(rest, QByteArray("\r\n  c \r\nd"));
+    }
+
+    // A rewrite of the lines taken gives back the rest as it stood.
+    void rewriteKeepsWhatWasNotTaken_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<QByteArray>("after"); // "X" written in place of the taken lines
+        QTest::newRow("after a blank line")
+            << QByteArray("a\r\nb\r\n\r\nD#1\r\n") << 2 << QByteArray("X\r\n\r\nD#1\r\n");
+        QTest::newRow("last line without ending")
+            << QByteArray("a\r\n\r\n c ") << 1 << QByteArray("X\r\n\r\n c \r\n");
+        QTest::newRow("everything taken") << QByteArray("a\r\nb\r\n") << 2 << QByteArray("X\r\n");
+        QTest::newRow("nothing taken")
+            << QByteArray("\r\na\r\n") << 0 << QByteArray("X\r\n\r\na\r\n");
+    }
+    void rewriteKeepsWhatWasNotTaken()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, taken);
+        QFETCH(QByteArray, after);
+        put(path("k.txt"), bytes);
+        const QByteArray untaken = TextFile::linesAfter(path("k.txt"), taken);
+        QVERIFY(TextFile::writeLinesKeeping(path("k.txt"), {u"X"_s}, untaken));
+        QCOMPARE(bytesOf(path("k.txt")), after);
+        QCOMPARE(TextFile::linesAfter(path("missing.txt"), 0), QByteArray());
     }
 
     void failedSaveLeavesOldFile()

@@ -1,4 +1,5 @@
 #include "core/usertable.h"
+#include "doubles/hostilefiles.h"
 #include "text/gbk.h"
 #include "users/loginrules.h"
 #include "users/usernames.h"
@@ -182,6 +183,82 @@ private Q_SLOTS:
         const QByteArray full = bytesOf(iniPath());
         QVERIFY(!t.addUser({u"one too many"_s, {}}, m_program));
         QCOMPARE(bytesOf(iniPath()), full);
+    }
+
+    // A rewrite gives back every line the table did not take, after its own.
+    void rewritesKeepTheLinesNotTaken_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("change"); // "password", "remove", "add"
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QStringList>("namesAfter"); // what the next load shows
+        QTest::newRow("after an empty line")
+            << QByteArray("A-1\r\n\r\nB-2\r\nC-3\r\n") << u"password"_s
+            << QByteArray("A-x\r\n\r\nB-2\r\nC-3\r\n") << QStringList {u"A"_s};
+        QTest::newRow("an empty name first") << QByteArray("-1\r\nB-2\r\n") << u"password"_s
+                                             << QByteArray("-1\r\nB-2\r\n") << QStringList {};
+        QTest::newRow("a new user goes before them")
+            << QByteArray("A-1\r\n\r\nB-2") << u"add"_s << QByteArray("A-1\r\nN-\r\n\r\nB-2\r\n")
+            << QStringList {u"A"_s, u"N"_s};
+        QByteArray many, manyLess;
+        QStringList twenty;
+        for (int i = 0; i < 25; ++i) {
+            many += "u" + QByteArray::number(i) + "-\r\n";
+            if (i > 0)
+                manyLess += "u" + QByteArray::number(i) + "-\r\n";
+            if (i > 0 && i <= 20)
+                twenty.append(u"u"_s + QString::number(i));
+        }
+        QTest::newRow("beyond the twentieth, one removed")
+            << many << u"remove"_s << manyLess << twenty;
+    }
+    void rewritesKeepTheLinesNotTaken()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, change);
+        QFETCH(QByteArray, after);
+        QFETCH(QStringList, namesAfter);
+        put(iniPath(), bytes);
+        UserTable t = UserTable::load(m_program);
+        if (change == u"password") {
+            t.setPassword(0, u"x"_s);
+            QVERIFY(t.save(m_program));
+        } else if (change == u"remove") {
+            t.removeAt(0);
+            QVERIFY(t.save(m_program));
+        } else {
+            QVERIFY(t.addUser({u"N"_s, {}}, m_program));
+        }
+        QCOMPARE(bytesOf(iniPath()), after);
+        QCOMPARE(UserTable::load(m_program).names(), namesAfter);
+    }
+
+    // A full disk: the list keeps every byte, the new child is in for this run only.
+    void fullDiskKeepsTheList()
+    {
+        const QByteArray before("Tom-1\r\nAnn-2\r\n");
+        put(iniPath(), before);
+        UserTable t = UserTable::load(m_program);
+        {
+            HostileFiles::FileSizeLimit limit(before.size());
+            QVERIFY(limit.active());
+            QVERIFY(t.addUser({u"Lily"_s, u"3"_s}, m_program));
+            t.setPassword(0, u"new"_s);
+            QVERIFY(!t.save(m_program));
+        }
+        QCOMPARE(t.names(), (QStringList {u"Tom"_s, u"Ann"_s, u"Lily"_s}));
+        QCOMPARE(bytesOf(iniPath()), before);
+    }
+
+    void loadOfAPipeInPlaceOfTheFileIsEmpty()
+    {
+        QVERIFY(QDir().mkpath(UserTable::userFolderPath(m_program)));
+        QVERIFY(HostileFiles::makePipe(iniPath()));
+        UserTable t = UserTable::load(m_program);
+        QVERIFY(t.isEmpty());
+        QVERIFY(t.addUser({u"Tom"_s, {}}, m_program));
+        QVERIFY(!t.save(m_program));
+        QVERIFY(QFileInfo(iniPath()).isFile() == false);
     }
 
     void saveFailsWithoutTheUserFolder() { QVERIFY(!tableOf({{u"A"_s, {}}}).save(m_program)); }
