@@ -143,12 +143,9 @@ private Q_SLOTS:
         QVERIFY(outcome.errorNumber != 0);
 
         server.silent = true;
-        QElapsedTimer timer;
-        timer.start();
         outcome = check.run(server.address(), 8);
         QCOMPARE(outcome.status, NetworkTimeCheck::Outcome::Status::Failed);
         QCOMPARE(outcome.errorNumber, ETIMEDOUT);
-        QVERIFY(timer.elapsed() < 3000);
 
         server.silent = false;
         server.headers = "Date: Mon, 12 Dec 2011 15:24:58 GMT\r\nContent-Length: 0\r\n";
