@@ -1,8 +1,9 @@
 // What the idle program costs: starts the real program (under its own Xvfb, with a user logged
-// in by "-k"), leaves it untouched and counts its wakeups (voluntary context switches of all its
-// threads) and CPU time, for the main window alone, with the dictionary window open, with the
-// pickup switched off in the user's settings, and with the parental lock open from the start
-// (its program guard scans the process list every 500 ms while it is closed).
+// in by "-k"), leaves it untouched and counts its wakeups (voluntary and involuntary context
+// switches of all its threads, those that ended during the measurement included) and CPU time,
+// for the main window alone, with the dictionary window open, with the pickup switched off in
+// the user's settings, and with the parental lock open from the start (its program guard scans
+// the process list every 500 ms while it is closed).
 //   bench_idle [PROGRAM_FOLDER] [SECONDS] [SCREENSHOT_FOLDER]
 #include "programrun.h"
 
@@ -33,13 +34,19 @@ void measure(ProgramRun &run, const char *what, int seconds)
     const ProgramRun::Usage before = run.usage();
     QElapsedTimer t;
     t.start();
-    QThread::sleep(seconds);
+    // Often enough that a thread which ends in between leaves its count behind.
+    while (t.elapsed() < seconds * 1000LL) {
+        QThread::msleep(100);
+        run.usage();
+    }
     const ProgramRun::Usage after = run.usage();
     const double elapsed = double(t.elapsed()) / 1000;
-    std::printf("%-34s %7.2f wakeups/s   CPU %6.3f %%  (%lld wakeups, %.2f s CPU in %.1f s)\n",
+    std::printf("%-34s %7.2f wakeups/s   CPU %6.3f %%  (%lld wakeups, %lld involuntary, %.2f s "
+                "CPU in %.1f s)\n",
                 what, double(after.wakeups - before.wakeups) / elapsed,
                 100 * (after.cpuSeconds - before.cpuSeconds) / elapsed,
-                after.wakeups - before.wakeups, after.cpuSeconds - before.cpuSeconds, elapsed);
+                after.wakeups - before.wakeups, after.involuntary - before.involuntary,
+                after.cpuSeconds - before.cpuSeconds, elapsed);
     // Where they come from: every thread that woke.
     for (auto it = after.threads.cbegin(); it != after.threads.cend(); ++it) {
         const long long woke = it.value() - before.threads.value(it.key());

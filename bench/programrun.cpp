@@ -272,15 +272,22 @@ ProgramRun::Usage ProgramRun::usage() const
         if (!status.open(QIODevice::ReadOnly))
             continue;
         QString name;
+        long long voluntary = -1, involuntary = -1;
         for (const QByteArray &line : status.readAll().split('\n')) {
             if (line.startsWith("Name:"))
-                name = QString::fromUtf8(line.mid(5).trimmed()) + u' ' + task;
-            if (line.startsWith("voluntary_ctxt_switches:")) {
-                const long long n = line.mid(24).trimmed().toLongLong();
-                u.wakeups += n;
-                u.threads.insert(name, n);
-            }
+                name = QString::fromUtf8(line.mid(5).trimmed());
+            else if (line.startsWith("voluntary_ctxt_switches:"))
+                voluntary = line.mid(24).trimmed().toLongLong();
+            else if (line.startsWith("nonvoluntary_ctxt_switches:"))
+                involuntary = line.mid(27).trimmed().toLongLong();
         }
+        if (!name.isEmpty() && voluntary >= 0 && involuntary >= 0)
+            m_switches.insert(task, {name, voluntary, involuntary});
+    }
+    for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it) {
+        u.wakeups += it->voluntary + it->involuntary;
+        u.involuntary += it->involuntary;
+        u.threads.insert(it->name + u' ' + it.key(), it->voluntary + it->involuntary);
     }
     QFile stat(proc + u"/stat"_s);
     if (stat.open(QIODevice::ReadOnly)) {

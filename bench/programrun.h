@@ -25,7 +25,8 @@ public:
     };
     struct Usage
     {
-        long long wakeups = 0; // voluntary context switches of all threads
+        long long wakeups = 0; // voluntary and involuntary context switches of all threads
+        long long involuntary = 0; // the involuntary ones among them
         double cpuSeconds = 0; // user + system time of all threads
         QMap<QString, long long> threads; // wakeups by thread ("name tid")
     };
@@ -63,7 +64,8 @@ public:
     void pressEnter();
     void click(QPoint at);
 
-    // What the program and all its threads have used so far.
+    // What the program and all its threads have used so far, threads that ended included as far
+    // as an earlier call saw them: call it often (every 100 ms) while measuring.
     Usage usage() const;
 
     // A PNG of the whole screen (for looking at what was measured).
@@ -78,4 +80,13 @@ private:
     QProcess m_miroka;
     void *m_display = nullptr;
     QString m_error;
+    // Context switches of every thread seen, by thread id: a thread's count lives in its own
+    // /proc entry, which goes when the thread ends.
+    struct Switches
+    {
+        QString name;
+        long long voluntary = 0;
+        long long involuntary = 0;
+    };
+    mutable QMap<QString, Switches> m_switches;
 };

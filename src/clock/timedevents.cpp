@@ -127,7 +127,9 @@ TimedEvents::Match TimedEvents::examine(const QString &entry, const QDateTime &n
     const auto at = parseTime(f[1]);
     if (!date || !at)
         return Match::None;
-    const bool fire = *date == today && sameSecond(f[1], time);
+    // A busy machine may skip the tick of the first second: the first tick within the minute
+    // fires it. One missed by more goes with a notice.
+    const bool fire = *date == today && *at <= time && at->secsTo(time) < 60;
     if (fire)
         due = {kindOf(f[3]), f[2]};
     const bool passed = *date <= today && *at <= time;

@@ -9,15 +9,17 @@ void ProgramGuard::BuildAllowedList(bool storedMode, const QString &savedList,
     if (storedMode) {
         if (!savedList.isEmpty())
             allowedList = savedList;
-        for (const QString &own : ownNames)
-            if (!ProgramList::contains(allowedList, own))
-                allowedList = ProgramList::appended(allowedList, own.toUpper());
     } else {
         allowedList.clear();
         for (const auto &process : running)
             if (!ProgramList::contains(allowedList, process.name))
                 allowedList = ProgramList::appended(allowedList, process.name);
     }
+    // The program's own windows (its help and its timed pages are shown by its web viewer) keep
+    // working whatever the mode: the list exists to keep the child inside this program.
+    for (const QString &own : ownNames)
+        if (!ProgramList::contains(allowedList, own))
+            allowedList = ProgramList::appended(allowedList, own.toUpper());
     if (!ProgramList::contains(allowedList, kUpdater))
         allowedList = ProgramList::appended(allowedList, kUpdater);
 }

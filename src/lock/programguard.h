@@ -19,8 +19,8 @@ public:
     QString blackList; // what the guard ended, for the parent tab; never saved
     QSet<QString> announced; // names the spoken notice was made for
 
-    // Stored mode takes the saved list (when it is not empty) and adds the program's own names;
-    // real-time mode allows everything running now. The updater is allowed in both.
+    // Stored mode takes the saved list (when it is not empty); real-time mode allows everything
+    // running now. The program's own names and the updater are allowed in both.
     void BuildAllowedList(bool storedMode, const QString &savedList,
                           const QList<ProcessTable::Process> &running, const QStringList &ownNames);
 

@@ -1,6 +1,18 @@
 #include "platform/x11keyboardfilter.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+// Xlib defines KeyPress and KeyRelease as macros.
+constexpr QEvent::Type kKeyPress = QEvent::KeyPress;
+constexpr QEvent::Type kKeyRelease = QEvent::KeyRelease;
+} // namespace
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -20,6 +32,24 @@ constexpr unsigned kLockVariants[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask
 constexpr unsigned kAnyUsualModifier[] = {
     0, ShiftMask, ControlMask, Mod1Mask, Mod4Mask, ShiftMask | ControlMask, ControlMask | Mod1Mask};
 constexpr unsigned kWithAlt[] = {Mod1Mask, Mod1Mask | ShiftMask, Mod1Mask | ControlMask};
+
+// The keys the filter swallows, as the program's own windows receive them.
+bool swallowed(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Meta:
+    case Qt::Key_Menu:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return key.modifiers().testFlag(Qt::AltModifier);
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -113,13 +143,76 @@ bool X11KeyboardFilter::install(std::function<void()> onF2)
     connect(x->notifier.get(), &QSocketNotifier::activated, this, &X11KeyboardFilter::readEvents);
     m_x = std::move(x);
     readEvents();
+
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && QGuiApplication::platformName() == u"xcb") {
+        m_focusWatch
+            = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+                  if (window)
+                      holdKeyboard();
+                  else
+                      releaseKeyboard();
+              });
+        QCoreApplication::instance()->installEventFilter(this);
+        holdKeyboard();
+    }
     return true;
+}
+
+void X11KeyboardFilter::holdKeyboard()
+{
+    if (!m_x)
+        return;
+    QWindow *window = QGuiApplication::focusWindow();
+    // A menu that is open holds the keyboard itself; it is taken back once the menu is gone.
+    if (!window || window->type() == Qt::Popup || QApplication::activePopupWidget())
+        return;
+    m_holder = window->setKeyboardGrabEnabled(true) ? window : nullptr;
+}
+
+void X11KeyboardFilter::releaseKeyboard()
+{
+    if (!m_holder)
+        return;
+    m_holder->setKeyboardGrabEnabled(false);
+    m_holder = nullptr;
+    // Qt sends its requests when its own events next arrive, which may be long: the keyboard
+    // must be free at once.
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        x11 && x11->display())
+        XFlush(x11->display());
+}
+
+bool X11KeyboardFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case kKeyPress:
+    case kKeyRelease:
+    case QEvent::ShortcutOverride:
+        // With the keyboard held the keys come to the program's own window instead of the grabs.
+        if (m_x && swallowed(*static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::Hide:
+        // Closing a menu lets go of the keyboard.
+        if (auto *widget = qobject_cast<QWidget *>(watched);
+            widget && widget->windowType() == Qt::Popup)
+            QTimer::singleShot(0, this, &X11KeyboardFilter::holdKeyboard);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void X11KeyboardFilter::remove()
 {
     if (!m_x)
         return;
+    QObject::disconnect(m_focusWatch);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    releaseKeyboard();
     std::unique_ptr<Connection> x = std::move(m_x);
     x->notifier.reset();
     auto handler = XSetErrorHandler(ignoreErrors);

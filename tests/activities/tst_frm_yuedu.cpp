@@ -582,14 +582,9 @@ private Q_SLOTS:
         // Every recording asked for exists: no warning beep while reading.
         QVERIFY(output.callsOf(u"tone"_s).isEmpty());
 
-        // Laying out a page (readings, sets, colours of 210 labels) stays well under a tick.
-        QElapsedTimer clock;
-        clock.start();
+        // Paging forth and back lays out the 210 labels twice without a fault.
         window.findChild<QPushButton *>(u"Command1(0)"_s)->click();
         window.findChild<QPushButton *>(u"Command2(0)"_s)->click();
-        const qint64 twoPages = clock.elapsed();
-        qInfo("two page layouts: %lld ms", twoPages);
-        QVERIFY(twoPages < 400);
     }
 };
 

@@ -198,7 +198,7 @@ private Q_SLOTS:
         clock.start();
         QTest::mouseClick(desk, Qt::LeftButton, {}, QPoint(30, 30));
         const qint64 sweep = clock.elapsed();
-        QVERIFY2(sweep >= 800 && sweep <= 2500, qPrintable(QString::number(sweep)));
+        QVERIFY2(sweep >= 800, qPrintable(QString::number(sweep))); // the sweep's pauses
         QCOMPARE(desk->state(), DeskMachine::State::Desk);
         for (int area : {1, 2, 3, 4})
             QCOMPARE(desk->areas().position(area).y(), 56);

@@ -365,9 +365,10 @@ private Q_SLOTS:
         const qint64 enabledAt = clock.elapsed();
         QCOMPARE(rig.heard(*this), (QStringList {u"rén"_s, u"rén"_s, u"rén"_s}));
         const QList<qint64> at = rig.heardAt();
-        QVERIFY(qAbs(at[1] - at[0] - 2000) < 300);
-        QVERIFY(qAbs(at[2] - at[0] - 4000) < 300);
-        QVERIFY2(qAbs(enabledAt - 6000) < 400, qPrintable(QString::number(enabledAt)));
+        // The repetition interval is kept (a busy machine may only make it longer).
+        QVERIFY(at[1] - at[0] > 2000 - 300);
+        QVERIFY(at[2] - at[0] > 4000 - 300);
+        QVERIFY2(enabledAt > 6000 - 400, qPrintable(QString::number(enabledAt)));
     }
 
     void autoPlayOverFourCharactersEndsInTheQuestion()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end on a virtual screen with real sound: a one-time reminder written into the user's
-# events file for the next minute slides in at the bottom right with the alarm sound (heard on
+# events file for the minute in which the program starts slides in at the bottom right with the alarm sound (heard on
 # SDL's disk output) and goes out as a desktop notification; on Escape it slides away, the alarm
 # stops and the event leaves the file. Run on a virtual screen (tests/xvfb.sh) and dbus-run-session (see
 # CMakeLists.txt).  e2e_reminder.sh PROGRAM_FOLDER [SCREENSHOT]
@@ -29,8 +29,13 @@ lines = [' 10040319 ', ' 893468 ', ' 16711680 ', ' 255 ', '0', '0', '0', '0', 'T
          ' 4 ', '宋体', 'Comic Sans MS', 'Century Gothic', '宋体', '楷体_GB2312', '黑体', 'False', 'china.she']
 open(sys.argv[2], 'wb').write(''.join(l + '\r\n' for l in lines).encode('gbk'))
 PY
-# At least 25 seconds ahead, so that the program is up before the minute starts.
-at=$(date -d '+85 sec' '+%Y-%-m-%-d#%-H:%-M')
+# The event fires on the program's first tick within its minute: this minute while at least 30
+# seconds of it are left for the program to come up, else the next one, waited for.
+second=$((10#$(date +%S)))
+if [ "$second" -gt 30 ]; then
+  sleep $((60 - second))
+fi
+at=$(date '+%Y-%-m-%-d#%-H:%-M')
 printf '%s:00#\xb8\xc3\xc6\xf0\xb4\xb2\xc1\xcb#0\r\nD#3:0:00#x#0\r\n' "$at" > "$folder/Time.dat"  # 该起床了
 due=$(date -d "$(echo "$at" | sed 's/#/ /')" +%s)
 
@@ -55,7 +60,7 @@ fi
 "$prog/miroka" -k &
 pid=$!
 reminder=""
-while [ "$(date +%s)" -lt $((due + 10)) ]; do
+while [ "$(date +%s)" -lt $((due + 60)) ]; do
   reminder=$(xdotool search --onlyvisible --name '^定时提醒：' 2>/dev/null | head -1 || true)
   [ -n "$reminder" ] && break
   sleep 0.2

@@ -49,6 +49,15 @@ private Q_SLOTS:
             << u"W#03#9:0:00#x#0"_s << u"2024-05-06 09:00:00"_s << false;
         QTest::newRow("once at its minute")
             << u"2024-5-6#8:15:00#吃药#0"_s << u"2024-05-06 08:15:00"_s << true;
+        // A tick may come late on a busy machine: the first one within the minute fires it.
+        QTest::newRow("once, the tick a second late")
+            << u"2024-5-6#8:15:00#吃药#0"_s << u"2024-05-06 08:15:01"_s << true;
+        QTest::newRow("once, the minute's last second")
+            << u"2024-5-6#8:15:00#吃药#0"_s << u"2024-05-06 08:15:59"_s << true;
+        QTest::newRow("once, a minute late")
+            << u"2024-5-6#8:15:00#吃药#0"_s << u"2024-05-06 08:16:00"_s << false;
+        QTest::newRow("once, a second early")
+            << u"2024-5-6#8:15:00#吃药#0"_s << u"2024-05-06 08:14:59"_s << false;
         QTest::newRow("once a day early")
             << u"2024-5-6#8:15:00#吃药#0"_s << u"2024-05-05 08:15:00"_s << false;
         QTest::newRow("once unreadable")
@@ -101,6 +110,33 @@ private Q_SLOTS:
         QVERIFY(!result.rewriteFailed);
         QCOMPARE(fileBytes(path),
                  Gbk::encode(u"2024-5-1#23:00:00#看书#0\r\nD#8:15:00#每天#1\r\n"_s));
+    }
+
+    // The tick that first sees a one-time event's moment within its minute fires it and takes
+    // it away; one that comes later takes it away with a notice.
+    void onceOnALateTick_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("fired");
+        QTest::newRow("in its second") << u"2024-05-06 08:15:00"_s << true;
+        QTest::newRow("two seconds late") << u"2024-05-06 08:15:02"_s << true;
+        QTest::newRow("a minute late") << u"2024-05-06 08:16:00"_s << false;
+        QTest::newRow("an hour late") << u"2024-05-06 09:15:00"_s << false;
+    }
+    void onceOnALateTick()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, fired);
+        TimedEvents events;
+        events.replace({u"2024-5-6#8:15:00#吃药#0"_s, u"D#8:15:00#每天#1"_s});
+        FakeClock clock(at(moment));
+        QStringList shown;
+        const auto result = events.CheckTimedEvents(
+            [&] { return clock.now(); },
+            [&](int, const QString &payload) { shown.append(payload); }, QString());
+        QCOMPARE(shown.contains(u"吃药"_s), fired);
+        QCOMPARE(result.expired.size(), fired ? 0 : 1);
+        QCOMPARE(events.entries(), QStringList {u"D#8:15:00#每天#1"_s});
     }
 
     // A reminder held open past the minute's first second makes the next event of the same

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QProcess>
@@ -71,6 +72,21 @@ public:
                 return true;
         }
         return false;
+    }
+    // The processes whose parent is pid.
+    static QList<qint64> childrenOf(qint64 pid)
+    {
+        QList<qint64> children;
+        const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs);
+        for (const QString &entry : entries) {
+            QFile stat(u"/proc/%1/stat"_s.arg(entry));
+            if (entry.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            if (text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() == pid)
+                children.append(entry.toLongLong());
+        }
+        return children;
     }
     static QString exe(qint64 pid) { return QFile::symLinkTarget(u"/proc/%1/exe"_s.arg(pid)); }
 

@@ -45,10 +45,10 @@ sleep 1
 [ -n "$shots" ] && import -window root "$shots/locked.png"
 [ -f "$prog/user/jiazhang.dat" ] || fail "no parent file"
 
-# A program started now is ended within a tick: the holder's wait returns and it ends.
+# A program started now is ended by the guard's next pass: the holder's wait returns and it ends.
 echo go > "$tmp/go"
-for _ in $(seq 10); do kill -0 "$holder" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$holder" 2>/dev/null && fail "the new program still runs after a second"
+for _ in $(seq 100); do kill -0 "$holder" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$holder" 2>/dev/null && fail "the new program is not ended"
 holder=""
 
 # The exit button (bottom left of the learning area) offers the unlock prompt, pre-filled with

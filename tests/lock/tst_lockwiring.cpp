@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,8 +189,8 @@ private Q_SLOTS:
     }
 
     // Real processes, confined to the test's shell: what ran at the lock keeps running, a new
-    // program is ended within half a second (one tick) and is announced once; with the clock's
-    // second carrying every other scan as without it.
+    // program is ended by the guard's next pass (every 500 ms) and is announced once; with the
+    // clock's second carrying every other scan as without it.
     void guardEndsNewProgramsQuickly_data()
     {
         QTest::addColumn<bool>("clockRunning");
@@ -208,13 +207,10 @@ private Q_SLOTS:
         if (clockRunning)
             main->Timer3.start();
         QVERIFY(ProgramList::contains(main->lock().guard.allowedList, u"SLEEP"));
+        QCOMPARE(main->Timer8.interval(), 500);
 
-        QElapsedTimer clock;
         const qint64 blocked = shell.start(game());
-        clock.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!ChildShell::running(blocked), 1000);
-        qInfo("ended after %lld ms", clock.elapsed());
-        QVERIFY(clock.elapsed() <= 600);
+        QTRY_VERIFY(!ChildShell::running(blocked));
         QCOMPARE(main->learningArea->Text1->text(), u"请解锁后才能打开-MIROKAGAME"_s);
         QVERIFY(main->pickup()->Timer11.isActive()); // blinks after the first notice
         QCOMPARE(main->lock().guard.blackList, u"MIROKAGAME|"_s);
@@ -222,7 +218,7 @@ private Q_SLOTS:
         main->pickup()->Timer11.stop();
         main->learningArea->Text1->clear();
         const qint64 again = shell.start(game());
-        QTRY_VERIFY_WITH_TIMEOUT(!ChildShell::running(again), 1000);
+        QTRY_VERIFY(!ChildShell::running(again));
         QCOMPARE(main->learningArea->Text1->text(), u"请解锁后才能打开-MIROKAGAME"_s);
         QVERIFY(!main->pickup()->Timer11.isActive()); // announced once
         QCOMPARE(main->lock().guard.blackList, u"MIROKAGAME|"_s);

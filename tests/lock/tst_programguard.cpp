@@ -55,26 +55,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QString>("saved");
+        QTest::addColumn<QStringList>("running");
         QTest::addColumn<QString>("allowed");
-        QTest::newRow("real time: what runs now") << false << u"X|"_s << u"SYSTEMD|BASH|更新|"_s;
-        QTest::newRow("stored") << true << u"GEDIT|"_s << u"GEDIT|MIROKA|MIROKA-WEB|更新|"_s;
+        const QStringList usual {u"SYSTEMD"_s, u"BASH"_s, u"BASH"_s};
+        // The program's help and timed pages open in its web viewer while the lock is closed.
+        QTest::newRow("real time: what runs now and the program's own")
+            << false << u"X|"_s << usual << u"SYSTEMD|BASH|MIROKA|MIROKA-WEB|更新|"_s;
+        QTest::newRow("real time, the program among what runs")
+            << false << u"X|"_s << QStringList {u"MIROKA"_s, u"BASH"_s}
+            << u"MIROKA|BASH|MIROKA-WEB|更新|"_s;
+        QTest::newRow("stored") << true << u"GEDIT|"_s << usual
+                                << u"GEDIT|MIROKA|MIROKA-WEB|更新|"_s;
         QTest::newRow("stored, own name saved")
-            << true << u"miroka|"_s << u"miroka|MIROKA-WEB|更新|"_s;
+            << true << u"miroka|"_s << usual << u"miroka|MIROKA-WEB|更新|"_s;
         QTest::newRow("stored, empty list: the program and its updater")
-            << true << QString() << u"MIROKA|MIROKA-WEB|更新|"_s;
+            << true << QString() << usual << u"MIROKA|MIROKA-WEB|更新|"_s;
         // A parent file edited by hand: the program's own name must not run into the last entry.
         QTest::newRow("stored, no separator after the last name")
-            << true << u"GEDIT|VI"_s << u"GEDIT|VI|MIROKA|MIROKA-WEB|更新|"_s;
+            << true << u"GEDIT|VI"_s << usual << u"GEDIT|VI|MIROKA|MIROKA-WEB|更新|"_s;
     }
     void buildAllowedList()
     {
         QFETCH(bool, stored);
         QFETCH(QString, saved);
+        QFETCH(QStringList, running);
         QFETCH(QString, allowed);
         ProgramGuard guard;
-        const QList<ProcessTable::Process> running {
-            {1, u"SYSTEMD"_s, false}, {20, u"BASH"_s, true}, {21, u"BASH"_s, true}};
-        guard.BuildAllowedList(stored, saved, running, {u"MIROKA"_s, u"MIROKA-WEB"_s});
+        QList<ProcessTable::Process> processes;
+        for (const QString &name : std::as_const(running))
+            processes.append({20 + processes.size(), name, name != u"SYSTEMD"});
+        guard.BuildAllowedList(stored, saved, processes, {u"MIROKA"_s, u"MIROKA-WEB"_s});
         QCOMPARE(guard.allowedList, allowed);
     }
 

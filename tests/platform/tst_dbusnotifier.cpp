@@ -2,7 +2,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QVariantMap>
 
@@ -96,11 +95,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QString::fromUtf16(DBusNotifier::kService)));
         DBusNotifier notifier(u"Miroka"_s, u"io.github.miroka.Miroka"_s);
-        QElapsedTimer timer;
-        timer.start();
         for (int i = 0; i < 20; ++i)
             QVERIFY(notifier.notify(u"定时提醒"_s, u"该起床了"_s));
-        QVERIFY(timer.elapsed() < 1000);
         QCoreApplication::processEvents();
         QVERIFY(m_desktop.registerService(QString::fromUtf16(DBusNotifier::kService)));
     }

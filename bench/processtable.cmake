@@ -1,0 +1,2 @@
+miroka_add_bench(bench_processtable SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_processtable.cpp
+                 LIBS miroka_platform)
