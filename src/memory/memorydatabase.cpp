@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,9 @@ constexpr qint64 kSqliteHeaderSize = 100;
 // Another copy of the program may be in the middle of its own write: wait for it rather than
 // drop the review.
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kSqliteBusy = 5;
+constexpr int kWalAttempts = 200;
+constexpr int kWalRetryMs = 10;
 
 enum class HeaderCheck { NoFile, Empty, Sqlite, NotSqlite };
 
@@ -111,21 +115,27 @@ MemoryDatabase::Kind MemoryDatabase::inspect()
 {
     QSqlQuery q(connection());
     // Reading the schema fails on a damaged first page or schema table.
+    // Only SQLite's word that the file is bad sets it aside: a file busy or unreadable for a
+    // moment is the child's memory all the same.
     if (!q.exec(u"SELECT count(*) FROM sqlite_master"_s) || !q.next()) {
         fail(q.lastError());
-        return Kind::Damaged;
+        return isDamage(q.lastError()) ? Kind::Damaged : Kind::Unreadable;
     }
     const int objects = q.value(0).toInt();
     if (!q.exec(u"PRAGMA application_id"_s) || !q.next()) {
         fail(q.lastError());
-        return Kind::Damaged;
+        return isDamage(q.lastError()) ? Kind::Damaged : Kind::Unreadable;
     }
     const int id = q.value(0).toInt();
     if (id == kApplicationId) {
         // Damage past the first page shows only when read: look at every page once now, rather
         // than lose a review to it later.
-        if (!q.exec(u"PRAGMA quick_check(1)"_s) || !q.next() || q.value(0).toString() != u"ok"_s) {
-            fail(q.lastError().isValid() ? q.lastError().text() : q.value(0).toString());
+        if (!q.exec(u"PRAGMA quick_check(1)"_s) || !q.next()) {
+            fail(q.lastError());
+            return isDamage(q.lastError()) ? Kind::Damaged : Kind::Unreadable;
+        }
+        if (q.value(0).toString() != u"ok"_s) {
+            fail(q.value(0).toString());
             return Kind::Damaged;
         }
         return Kind::Ours;
@@ -140,10 +150,19 @@ bool MemoryDatabase::prepareForWriting()
     QSqlDatabase db = connection();
     QSqlQuery q(db);
     // WAL: a reader never blocks the one writer, and a killed program loses no committed review;
-    // NORMAL syncs at checkpoints only, which a power cut alone can undo.
-    if (!q.exec(u"PRAGMA journal_mode=WAL"_s) || !q.next()
-        || q.value(0).toString().compare(u"wal"_s, Qt::CaseInsensitive) != 0)
-        return fail(q.lastError());
+    // NORMAL syncs at checkpoints only, which a power cut alone can undo. The mode stays with the
+    // file; switching takes the file for itself, which SQLite does not wait for: when another
+    // copy of the program is making the same new file, try again until it is done.
+    for (int attempt = 0;; ++attempt) {
+        if (q.exec(u"PRAGMA journal_mode=WAL"_s) && q.next()
+            && q.value(0).toString().compare(u"wal"_s, Qt::CaseInsensitive) == 0)
+            break;
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if (code != kSqliteBusy || attempt == kWalAttempts)
+            return fail(QSqlError(u"WAL"_s, q.lastError().text()));
+        q.finish();
+        QThread::msleep(kWalRetryMs);
+    }
     if (!q.exec(u"PRAGMA synchronous=NORMAL"_s))
         return fail(q.lastError());
     q.finish();
@@ -218,6 +237,11 @@ MemoryDatabase::Opening MemoryDatabase::open(const QString &file, Access access)
             return opening;
         }
         const Kind kind = inspect();
+        if (kind == Kind::Unreadable) {
+            opening.error = m_lastError;
+            close();
+            return opening;
+        }
         bad = kind == Kind::Damaged || kind == Kind::Foreign;
         fresh = kind == Kind::Empty;
     }

@@ -59,7 +59,7 @@ public:
     bool fail(const QSqlError &error);
 
 private:
-    enum class Kind { Ours, Empty, Foreign, Damaged };
+    enum class Kind { Ours, Empty, Foreign, Damaged, Unreadable };
     bool connect(const QString &file, Access access);
     Kind inspect();
     bool prepareForWriting();

@@ -27,13 +27,18 @@ int main(int argc, char **argv)
         return 2;
     WallClock clock;
     MemoryStore store(clock);
-    if (store.open(args[1]).outcome == MemoryDatabase::Outcome::Failed)
+    const MemoryDatabase::Opening opening = store.open(args[1]);
+    if (opening.outcome == MemoryDatabase::Outcome::Failed) {
+        fprintf(stderr, "open: %s\n", qPrintable(opening.error));
         return 1;
+    }
     const QStringList characters = {u"人"_s, u"口"_s, u"手"_s};
     const int count = args[2].toInt();
     for (int i = 0; i < count; ++i)
         if (!store.recordReview(characters[i % characters.size()], Rating(1 + i % 4),
-                                ReviewSource::Quiz))
+                                ReviewSource::Quiz)) {
+            fprintf(stderr, "review %d: %s\n", i, qPrintable(store.lastError()));
             return 1;
+        }
     return 0;
 }
