@@ -35,7 +35,8 @@ for path in ./usr/bin/miroka "./usr/bin/miroka-tool -> ../lib/miroka/miroka-tool
   ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/icons/hicolor/48x48/apps/$id.png \
   ./usr/share/icons/hicolor/256x256/apps/$id.png \
-  ./usr/share/doc/miroka/copyright ./usr/share/doc/miroka/changelog.gz; do
+  ./usr/share/doc/miroka/copyright ./usr/share/doc/miroka/changelog.gz \
+  ./usr/share/man/man1/miroka.1.gz ./usr/share/man/man1/miroka-tool.1.gz; do
   grep -qxF "$path" "$tmp/contents" || fail "the package lacks $path"
 done
 grep -q '^\./usr/lib/miroka/user' "$tmp/contents" && fail "the package ships a user/ folder"
@@ -93,6 +94,23 @@ own="$home/.local/share/miroka"
 [ ! -e /usr/lib/miroka/user ] || fail "the program wrote into /usr/lib/miroka"
 kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
 echo "PASS: a fresh user logs in to the main window, records in their own folder"
+
+# A second user, root this time, gets a folder of their own too: the installed one stays
+# read-only even for those who could write it.
+root_home="$tmp/root home"
+mkdir -m 700 "$root_home"
+HOME="$root_home" XDG_RUNTIME_DIR="$root_home" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+  /usr/bin/miroka >"$tmp/miroka-root.log" 2>&1 &
+pid=$!
+for _ in $(seq 1 100); do [ -d "$root_home/.local/share/miroka/user" ] && break; sleep 0.1; done
+sleep 1
+kill -0 "$pid" 2>/dev/null || { cat "$tmp/miroka-root.log"; fail "the program did not keep running for root"; }
+[ "$(readlink "/proc/$pid/exe")" = "$root_home/.local/share/miroka/miroka" ] \
+  || fail "root runs $(readlink "/proc/$pid/exe")"
+kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
+[ ! -e /usr/lib/miroka/user ] || fail "root's start wrote into /usr/lib/miroka"
+[ -f "$own/user/小明/hanzi.txt" ] || fail "the first user's records went"
+echo "PASS: a second user (root) gets a folder of their own"
 
 # 5. The companion on the PATH reads from the installed tables.
 reading=$(as_user miroka-tool reading 好)
