@@ -92,8 +92,10 @@ own="$home/.local/share/miroka"
 [ "$(stat -c %u "$own/user/小明/hanzi.txt")" = $user ] || fail "the records are not the user's"
 [ "$(readlink "$own/ciyu")" = /usr/lib/miroka/ciyu ] || fail "the data is not the installed one"
 [ ! -e /usr/lib/miroka/user ] || fail "the program wrote into /usr/lib/miroka"
+grep -qxF 'Exec="/usr/bin/miroka" -k' "$home/.config/autostart/Miroka.desktop" \
+  || fail "autostart entry: $(cat "$home/.config/autostart/Miroka.desktop" 2>&1)"
 kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
-echo "PASS: a fresh user logs in to the main window, records in their own folder"
+echo "PASS: a fresh user logs in to the main window, records in their own folder, autostart at /usr/bin/miroka"
 
 # A second user, root this time, gets a folder of their own too: the installed one stays
 # read-only even for those who could write it.
