@@ -27,4 +27,22 @@ file(INSTALL DESTINATION "${prefix}/share/applications" TYPE FILE
 file(INSTALL DESTINATION "${prefix}/share/metainfo" TYPE FILE
      FILES "${MIROKA_STAGING}/${MIROKA_APP_ID}.metainfo.xml")
 file(INSTALL DESTINATION "${prefix}/lib/miroka" TYPE FILE FILES "${MIROKA_STAGING}/launcher.path")
-file(MAKE_DIRECTORY "$ENV{DESTDIR}${prefix}/lib/miroka/user")
+# A staged install (DESTDIR) becomes a package: its program folder is everyone's and read-only,
+# with no user/ of its own (the launcher then gives each user one in their home).
+if("$ENV{DESTDIR}" STREQUAL "")
+  file(MAKE_DIRECTORY "${prefix}/lib/miroka/user")
+endif()
+# A stripped install (cmake --install --strip, or the package, which asks for one): the
+# executables came in with the program folder, so they are stripped here.
+if(CMAKE_INSTALL_DO_STRIP AND MIROKA_STRIP)
+  foreach(name miroka miroka-tool miroka-web)
+    set(executable "$ENV{DESTDIR}${prefix}/lib/miroka/${name}")
+    if(EXISTS "${executable}")
+      execute_process(COMMAND "${MIROKA_STRIP}" --strip-unneeded "${executable}"
+                      RESULT_VARIABLE stripped)
+      if(NOT stripped EQUAL 0)
+        message(FATAL_ERROR "Could not strip ${executable}")
+      endif()
+    endif()
+  endforeach()
+endif()

@@ -3,15 +3,17 @@
 # Arguments go to the program ("/h", "-k").
 #
 # The program keeps the children's records in its folder's user/. Where that folder cannot be
-# written (an install under a system prefix), each user gets a program folder of their own in
+# written (an install under a system prefix, or the Debian package), each user gets a program
+# folder of their own in
 # ${XDG_DATA_HOME:-~/.local/share}/miroka: a writable user/, the installed data linked, and copies
 # of the executables, since the program finds its folder from where its executable lies.
 set -eu
 self=$(readlink -f "$0")
 installed=$(cd "$(dirname "$self")/../lib/miroka" && pwd -P)
 
-# A missing user/ is made by the program itself where it may write.
-if [ -w "$installed/user" ] || { [ ! -e "$installed/user" ] && [ -w "$installed" ]; }; then
+# An install for one user has a user/ it may write. A package ships none: its folder belongs to
+# everyone and stays read-only, even for root, so each user's records live in their own home.
+if [ -d "$installed/user" ] && [ -w "$installed/user" ]; then
   exec "$installed/miroka" "$@"
 fi
 

@@ -1,4 +1,5 @@
 #include "app/fontaliases.h"
+#include "app/qttranslations.h"
 #include "app/startup.h"
 #include "core/runstate.h"
 #include "platform/atspipickupsource.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     FontAliases::useConfigFile(
         QFileInfo(QFileInfo(u"/proc/self/exe"_s).canonicalFilePath()).path());
     QApplication app(argc, argv);
+    QtTranslations::install(app);
     QApplication::setApplicationName(RunState::programTitle());
     QApplication::setApplicationVersion(RunState::version());
     // The installed desktop entry and icon carry this name: desktops match the windows, the

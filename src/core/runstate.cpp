@@ -9,8 +9,7 @@ QString RunState::programTitle()
 
 QString RunState::version()
 {
-    return QString::number(kVersionMajor) + u'.' + QString::number(kVersionMinor) + u'.'
-        + QString::number(kVersionRevision);
+    return QStringLiteral(MIROKA_VERSION);
 }
 
 QString RunState::buildSaveErrorMessage()

@@ -32,13 +32,11 @@ enum class SoundOwner : int {
 struct RunState
 {
     static constexpr auto kProgramTitle = u"Miroka";
-    static constexpr int kVersionMajor = 2;
-    static constexpr int kVersionMinor = 1;
-    static constexpr int kVersionRevision = 652;
     static constexpr int kMaxLessons = 100;
 
     static QString programTitle();
-    static QString version(); // "2.1.652"
+    // The project's version ("2.1.652"), which the build gives from project() in CMakeLists.txt.
+    static QString version();
 
     // The seven lines shown whenever a user file cannot be written.
     static QString buildSaveErrorMessage();

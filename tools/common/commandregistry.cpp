@@ -21,6 +21,11 @@ int dispatch(int argc, char **argv)
     err.setEncoding(QStringConverter::Utf8);
     QStringList args = app.arguments().mid(1);
     const QString name = args.isEmpty() ? QString() : args.takeFirst();
+    if (name == u"--version" && !QCoreApplication::applicationVersion().isEmpty()) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+            << '\n';
+        return 0;
+    }
     const auto &commands = all();
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command &c) { return c.name == name; });

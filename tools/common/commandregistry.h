@@ -25,6 +25,7 @@ struct Add
 };
 
 // Runs the command named by argv[1]; prints the usage of every command when none matches.
+// "--version" prints the tool's name and the application version, where the tool has set one.
 int dispatch(int argc, char **argv);
 
 } // namespace CommandRegistry
