@@ -12,6 +12,7 @@
 #include "app/windowregistrations.h"
 #include "clock/clockservice.h"
 #include "clock/d_bao_shi.h"
+#include "core/recordsrescue.h"
 #include "core/runstate.h"
 #include "language/frm_cidian.h"
 #include "lock/lockprompts.h"
@@ -550,9 +551,24 @@ void formmain::Shutdown()
         CloseAllWindows();
         return;
     }
+    if (m_sessionEnding) {
+        guarded([this] {
+            RecordsRescue::keep(m_state.records, m_state.userFolder,
+                                RecordsRescue::defaultFolder(), QDateTime::currentDateTime());
+        });
+        CloseAllWindows();
+        return;
+    }
     // The box has no window to belong to once the others close: the program ends when it does.
     m_services.prompter->message(m_state.saveErrorMessage, QString(), Prompter::Icon::None,
                                  nullptr, [this] { CloseAllWindows(); });
+}
+
+void formmain::EndBySession()
+{
+    m_sessionEnding = true;
+    m_state.exitAllowed = true;
+    close();
 }
 
 void formmain::CloseAllWindows()
@@ -765,6 +781,12 @@ void formmain::LoadRecords()
     if (outcome == CharacterRecords::LoadOutcome::Damaged && m_services.prompter)
         m_services.prompter->message(kDamagedRecords + QDir::toNativeSeparators(backup),
                                      RunState::programTitle(), Prompter::Icon::Information);
+    // Records a session's end could not save were kept elsewhere: the parent learns where.
+    const QStringList rescued
+        = RecordsRescue::find(m_state.userFolder, RecordsRescue::defaultFolder());
+    if (!rescued.isEmpty() && m_services.prompter)
+        m_services.prompter->message(RecordsRescue::notice(rescued), RunState::programTitle(),
+                                     Prompter::Icon::Information);
 }
 // False when the records file cannot be written: the shutdown then shows the save error message.
 // Sets that were never loaded (a shutdown during the load) are not written over the file.

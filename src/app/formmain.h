@@ -47,6 +47,9 @@ public:
     // StopAutoPlay, then the window as a dialog, deleted when it closes; returns at once.
     void ShowDialog(QWidget *window);
     void CloseAllWindows();
+    // The session ends the run (a signal, a logout): no box may wait for anybody, and records
+    // that cannot be saved go to a rescue copy instead.
+    void EndBySession();
 
     // True when the load decided the window stays hidden ("/h"): only the tray icon shows it.
     bool startsHidden() const { return m_startsHidden; }
@@ -199,6 +202,7 @@ private:
     QString m_argument;
     bool m_startsHidden = false;
     bool m_closing = false;
+    bool m_sessionEnding = false;
     bool m_outsideCloseAsked = false; // a close from outside is being answered
     bool m_unlockAsked = false; // the unlock prompt is open
     QList<std::function<void()>> m_afterUnlock; // what waits for its answer

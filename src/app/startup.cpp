@@ -111,8 +111,8 @@ bool Startup::logInFirstUser(bool createDefault)
         if (!createDefault)
             return false;
         const UserEntry entry {QString::fromUtf16(kDefaultUser), QString()};
-        TextFile::appendLine(UserTable::listFilePath(m_programFolder), UserTable::lineOf(entry));
-        m_state.users.append(entry);
+        // Before any lines the list's reader did not take, where the next start finds it.
+        m_state.users.addUser(entry, m_programFolder);
     }
     const QString name = m_state.users.at(0).name;
     if (!UserNames::isSafe(name)) {
@@ -157,8 +157,7 @@ void Startup::CompleteLogin()
 void Startup::EndRun()
 {
     if (m_main && !m_state.shuttingDown) {
-        m_state.exitAllowed = true;
-        m_main->close();
+        m_main->EndBySession();
         return;
     }
     if (!m_main)

@@ -73,16 +73,20 @@ ParentTab::ParentTab(ParentalLock &lock, Prompter &prompter, QWidget *parent)
     Command18 = button(Frame18, "Command18", u"提交"_s, {190, 49, 90, 30});
 
     Frame15 = frame(this, "Frame15", QString(), {5, 5, 380, 218});
-    Lab_bai = label(Frame15, "Lab_bai", u"白名单"_s, {8, 6, 130, 20});
-    List_bai = place<QListWidget>(Frame15, "List_bai", {8, 28, 130, 182});
-    Lab_hei = label(Frame15, "Lab_hei", u"黑名单"_s, {244, 6, 130, 20});
-    List_hei = place<QListWidget>(Frame15, "List_hei", {244, 28, 130, 182});
+    // The lists side by side over the whole frame, the buttons below them: program names run to
+    // 25 letters and more, and a name cut short cannot be told from another.
+    Lab_bai = label(Frame15, "Lab_bai", u"白名单"_s, {8, 6, 178, 20});
+    List_bai = place<QListWidget>(Frame15, "List_bai", {8, 28, 178, 150});
+    Lab_hei = label(Frame15, "Lab_hei", u"黑名单"_s, {194, 6, 178, 20});
+    List_hei = place<QListWidget>(Frame15, "List_hei", {194, 28, 178, 150});
     List_hei->setToolTip(u"里面是被拦截的程序"_s);
-    Cmd_To_bai = button(Frame15, "Cmd_To_bai", u"<< 移到白名单"_s, {142, 50, 98, 30});
+    for (QListWidget *list : {List_bai, List_hei})
+        list->setTextElideMode(Qt::ElideNone); // a long name scrolls rather than loses letters
+    Cmd_To_bai = button(Frame15, "Cmd_To_bai", u"<< 移到白名单"_s, {8, 182, 120, 30});
     Cmd_To_bai->setToolTip(u"转到白名单"_s);
-    Cmd_To_hei = button(Frame15, "Cmd_To_hei", u"移到黑名单 >>"_s, {142, 92, 98, 30});
+    Cmd_To_hei = button(Frame15, "Cmd_To_hei", u"移到黑名单 >>"_s, {132, 182, 120, 30});
     Cmd_To_hei->setToolTip(u"转到黑名单"_s);
-    Command13 = button(Frame15, "Command13", u"刷 新"_s, {142, 150, 98, 30});
+    Command13 = button(Frame15, "Command13", u"刷 新"_s, {256, 182, 116, 30});
 
     Frame17 = frame(this, "Frame17", u"修改"_s, {390, 5, 395, 218});
     label(Frame17, "Label_new1", u"新锁码："_s, {10, 24, 60, 22});

@@ -133,7 +133,11 @@ private Q_SLOTS:
         QStringList shown;
         const auto result = events.CheckTimedEvents(
             [&] { return clock.now(); },
-            [&](int, const QString &payload) { shown.append(payload); }, QString());
+            [&](int, const QString &payload) {
+                shown.append(payload);
+                return false;
+            },
+            QString());
         QCOMPARE(shown.contains(u"吃药"_s), fired);
         QCOMPARE(result.expired.size(), fired ? 0 : 1);
         QCOMPARE(events.entries(), QStringList {u"D#8:15:00#每天#1"_s});
