@@ -64,6 +64,7 @@ void TimedEvents::LoadTimedEvents(const QString &path)
 {
     ++m_generation;
     m_entries.clear();
+    m_untaken.clear();
     if (!QFileInfo(path).isFile())
         return;
     const auto lines = TextFile::readLines(path, kCapacity);
@@ -74,12 +75,13 @@ void TimedEvents::LoadTimedEvents(const QString &path)
             break;
         m_entries.append(line);
     }
+    m_untaken = TextFile::linesAfter(path, m_entries.size());
 }
 
 bool TimedEvents::save(const QString &path) const
 {
     TextFile::clearReadOnly(path);
-    return TextFile::writeLines(path, m_entries);
+    return TextFile::writeLinesKeeping(path, m_entries, m_untaken);
 }
 
 void TimedEvents::replace(const QStringList &entries)

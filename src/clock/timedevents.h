@@ -83,5 +83,8 @@ private:
     static Match examine(const QString &entry, const QDateTime &now, Due &due);
 
     QStringList m_entries;
+    // What the loader did not take (from a blank line on, or past the capacity), written back as
+    // it stood: a rewrite must not lose a parent's events the table never held.
+    QByteArray m_untaken;
     quint64 m_generation = 0;
 };

@@ -672,7 +672,9 @@ bool TimedSettingsTab::saveOwnFile()
 {
     if (!m_eventsChanged)
         return true;
+    // Loaded first: lines of the file the table never took are written back as they stood.
     TimedEvents saved;
+    saved.LoadTimedEvents(m_deps.eventsFile);
     saved.replace(listedEvents());
     if (!saved.save(m_deps.eventsFile))
         return false;

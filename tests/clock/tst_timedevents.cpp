@@ -75,6 +75,28 @@ private Q_SLOTS:
 
     // A one-time event fires in its second and leaves the table and the file; one whose moment
     // passed while nothing checked goes without firing and is reported; others stay.
+    // A rewrite keeps what the loader did not take: a blank line ends the table, and the daily
+    // event after it stays in the file when an expired one is removed before it.
+    void rewriteKeepsUntakenLines()
+    {
+        QTemporaryDir dir;
+        const QString path = TimedEvents::filePath(dir.path());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("2024-5-5#7:00:00#a#0\r\n2024-5-5#7:30:00#b#0\r\n\r\nD#9:0:00#c#0\r\n");
+        f.close();
+        TimedEvents events;
+        events.LoadTimedEvents(path);
+        QCOMPARE(events.entries().size(), 2);
+        FakeClock clock(at(u"2024-05-06 08:15:00"_s));
+        const auto result = events.CheckTimedEvents([&] { return clock.now(); },
+                                                    [](int, const QString &) { return false; },
+                                                    path);
+        QCOMPARE(result.expired.size(), 2);
+        QVERIFY(events.entries().isEmpty());
+        QCOMPARE(fileBytes(path), QByteArray("\r\nD#9:0:00#c#0\r\n"));
+    }
+
     void onceIsRemovedAndFileRewritten()
     {
         QTemporaryDir dir;
