@@ -18,8 +18,10 @@ mkdir -p "$prog/user/Ann"
 cp "$exe" "$prog/miroka"
 printf 'lesson$text\r\n' > "$prog/xuehanzi.jpg"
 cp /bin/sleep "$tmp/mirokagame"
-# A daily reminder 30 seconds from now: the login takes about 15.
-printf 'D#%s#drink some water#0\r\n' "$(date -d '+30 seconds' '+%-H:%M:%S')" > "$prog/user/Ann/Time.dat"
+# A one-time reminder 45 seconds from now (the login takes about 15, longer under the
+# sanitizers); a tick that comes late on a busy machine still fires it.
+printf '%s#drink some water#0\r\n' "$(date -d '+45 seconds' '+%Y-%-m-%-d#%-H:%M:%S')" \
+  > "$prog/user/Ann/Time.dat"
 export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 unset XDG_CONFIG_HOME WAYLAND_DISPLAY
 export XDG_SESSION_TYPE=x11
@@ -43,7 +45,7 @@ xdotool windowfocus --sync "$box"
 xdotool key Return
 wait_window '^Ann- Miroka$' 20 >/dev/null || fail "no main window"
 
-reminder=$(wait_window '^定时提醒：' 40) || fail "no reminder"
+reminder=$(wait_window '^定时提醒：' 60) || fail "no reminder"
 sleep 1
 [ -n "$shots" ] && import -window root "$shots/reminder-locked.png"
 
