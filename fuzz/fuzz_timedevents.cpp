@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TimedEvents checked;
     checked.LoadTimedEvents(copy);
     int fired = 0;
-    checked.CheckTimedEvents([] { return moments[1]; }, [&fired](int, const QString &) { ++fired; },
+    checked.CheckTimedEvents([] { return moments[1]; },
+                             [&fired](int, const QString &) {
+                                 ++fired;
+                                 return false;
+                             },
                              copy);
     require(fired <= TimedEvents::kCapacity, "more events fired than there are");
     QFile::remove(copy);

@@ -11,6 +11,7 @@
 #include "text/gbk.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -138,7 +139,13 @@ int runSpeak(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     SoundStore store(QCoreApplication::applicationDirPath(), output);
     Speaker speaker(context, lists->table, lists->words, store);
+    // The speaker goes from syllable to syllable on timers: the command waits for its text here,
+    // the one place where a loop of its own is what is wanted.
+    QEventLoop wait;
+    QObject::connect(&speaker, &Speaker::textEnded, &wait, &QEventLoop::quit);
     speaker.SpeakText(rest.first());
+    if (speaker.speaking())
+        wait.exec();
     output.waitUntilSilent(30000);
     out << keysOf(speaker.SpeechPlan(rest.first())) << '\n';
     return 0;
