@@ -117,21 +117,28 @@ void readLessonFile(LessonTable &table, const QString &path)
     CrLineReader reader(file);
     QByteArray bytes;
     int next = 0;
+    // A lesson without a title is read into the table but ends the list, and a rewrite writes
+    // the list only: from that line on the file is kept as it stands.
+    qint64 keepFrom = -1;
     while (reader.next(bytes)) {
         if (bytes.isEmpty())
             continue;
         const QString line = TextFile::trimSpaces(Gbk::decode(bytes));
         const qsizetype dollar = line.indexOf(u'$');
         if (dollar < 0 || next >= LessonTable::kSize) {
-            if (file.seek(reader.lineStart()))
-                table.setUntakenLines(file.readAll());
+            if (keepFrom < 0)
+                keepFrom = reader.lineStart();
             break;
         }
+        if (dollar == 0 && keepFrom < 0)
+            keepFrom = reader.lineStart();
         const qsizetype second = line.indexOf(u'$', dollar + 1);
         table[next].title = line.left(dollar);
         table[next].content = line.mid(dollar + 1, second < 0 ? -1 : second - dollar - 1);
         ++next;
     }
+    if (keepFrom >= 0 && file.seek(keepFrom))
+        table.setUntakenLines(file.readAll());
 }
 
 QStringList lessonFileLines(const LessonTable &table)

@@ -197,6 +197,13 @@ private Q_SLOTS:
         for (int i = 1; i <= 101; ++i)
             hundredAndOne += QByteArray::number(i) + "$" + gbk(u"人") + "\r\n";
         QTest::newRow("a 101st lesson") << hundredAndOne << false << hundredAndOne;
+        // Read into the table but out of the list: written back as they stood, every time.
+        QTest::newRow("a lesson without a title and lessons after it")
+            << gbk(u"一$人\r\n$口\r\n二$天\r\n") << false << gbk(u"一$人\r\n$口\r\n二$天\r\n");
+        QByteArray untitled;
+        for (int i = 0; i < 150; ++i)
+            untitled += "$\r\n";
+        QTest::newRow("150 lessons without titles") << untitled << false << untitled;
     }
     void rewritesKeepTheLinesNotTaken()
     {
