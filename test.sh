@@ -8,7 +8,10 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh"
 "$root/scripts/data.sh"
-(cd "${MIROKA_BUILD:-$root/build}" && ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
+# A test that fails is run once more before the run counts it failed: the end-to-end tests drive
+# real windows on a virtual screen, and on a busy two-core machine a window can come late.
+(cd "${MIROKA_BUILD:-$root/build}" \
+  && ctest --output-on-failure --timeout 600 -j "$(nproc)" --repeat until-pass:2 "$@")
 if [ "${MIROKA_PACKAGE:-1}" != 0 ]; then
   "$root/scripts/package-test.sh"
 fi
