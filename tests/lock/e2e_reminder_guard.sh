@@ -15,12 +15,13 @@ fail() {
 
 prog="$tmp/program"
 mkdir -p "$prog/user/Ann"
+printf 'Ann-\r\n' > "$prog/user/user.ini"
 cp "$exe" "$prog/miroka"
 printf 'lesson$text\r\n' > "$prog/xuehanzi.jpg"
 cp /bin/sleep "$tmp/mirokagame"
-# A one-time reminder 45 seconds from now (the login takes about 15, longer under the
-# sanitizers); a tick that comes late on a busy machine still fires it.
-printf '%s#drink some water#0\r\n' "$(date -d '+45 seconds' '+%Y-%-m-%-d#%-H:%M:%S')" \
+# A one-time reminder 25 seconds from now (the start takes a few, longer under the sanitizers);
+# a tick that comes late on a busy machine still fires it.
+printf '%s#drink some water#0\r\n' "$(date -d '+25 seconds' '+%Y-%-m-%-d#%-H:%M:%S')" \
   > "$prog/user/Ann/Time.dat"
 export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 unset XDG_CONFIG_HOME WAYLAND_DISPLAY
@@ -32,17 +33,13 @@ sh -c 'read x < "$1"; "$2" 20 & wait' holder "$tmp/go" "$tmp/mirokagame" &
 holder=$!
 export MIROKA_GUARD_ROOT=$holder
 
-"$prog/miroka" &
+# The first user logs in by itself ("-k"): the typed login is e2e_lock's to check.
+"$prog/miroka" -k &
 pid=$!
-login=$(wait_window '^登录-Miroka v2\.1\.652$' 20) || fail "no login window"
-sleep 11
-xdotool windowfocus --sync "$login"
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 50 "Ann"
-xdotool key Return
-box=$(wait_window '^Miroka错误！$' 20) || fail "no error box for the missing database"
-xdotool windowfocus --sync "$box"
-xdotool key Return
+if box=$(wait_window '^Miroka错误！$' 20); then  # no database in this program folder
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+fi
 wait_window '^Ann- Miroka$' 20 >/dev/null || fail "no main window"
 
 reminder=$(wait_window '^定时提醒：' 60) || fail "no reminder"
