@@ -124,7 +124,7 @@ bool ProgramRun::prepare(bool pickupDefault, bool lockAtStart)
 
     m_x.setProgram(u"Xvfb"_s);
     m_x.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-br"_s,
-                      u"-nolisten"_s, u"tcp"_s});
+                      u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
     m_x.start();
     const QByteArray number = firstLine(m_x);
     if (number.isEmpty())

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X screen of its own, 1280 × 1024 in 24 bits. Xvfb picks a free
 # display number itself (-displayfd), so tests started together never race for one, as
-# `xvfb-run -a` does when two of them look for a free number at the same moment.
+# `xvfb-run -a` does when two of them look for a free number at the same moment. -noreset: an X
+# server resets when its last client leaves and refuses connections meanwhile, so a program
+# started just after a short-lived client (xdpyinfo, xdotool) could not open the display.
 #   xvfb.sh COMMAND [ARGUMENTS...]
 set -u
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 for _ in $(seq 1 150); do
   [ "$(wc -l < "$dir/display")" -ge 1 ] && break

@@ -45,7 +45,7 @@ private Q_SLOTS:
             QSKIP("needs Xvfb and xdotool");
         m_x.setProgram(u"Xvfb"_s);
         m_x.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"640x480x24"_s,
-                          u"-nolisten"_s, u"tcp"_s});
+                          u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
         m_x.start();
         QVERIFY(m_x.waitForStarted());
         while (!m_x.canReadLine())

@@ -23,7 +23,7 @@ private Q_SLOTS:
         qputenv("XDG_SESSION_TYPE", "x11");
         m_x.setProgram(u"Xvfb"_s);
         m_x.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
-                          u"-nolisten"_s, u"tcp"_s});
+                          u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
         m_x.start();
         QVERIFY(m_x.waitForStarted());
         while (!m_x.canReadLine())
@@ -85,7 +85,9 @@ private Q_SLOTS:
         const bool changed = display.set({800, 600, 24, 60});
         qputenv("XDG_SESSION_TYPE", "x11");
         QVERIFY(!changed);
-        QCOMPARE(display.current()->width, 1280);
+        const auto after = display.current();
+        QVERIFY(after);
+        QCOMPARE(after->width, 1280);
     }
 
     void noDisplayReadsNothing()
