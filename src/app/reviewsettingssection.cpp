@@ -1,6 +1,5 @@
 #include "app/reviewsettingssection.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -15,12 +14,15 @@ ReviewSettingsSection::ReviewSettingsSection(QString file,
       m_loaded(ReviewSettings::load(m_file))
 {
     setObjectName(u"ReviewSettingsSection"_s);
-    auto *frame = new QGroupBox(QString::fromUtf16(kCaption), this);
-    frame->setObjectName(u"Frame_fuxi"_s);
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-    auto *row = new QHBoxLayout(frame);
+    // One row under the lists: the tab has no room for a framed box.
+    QWidget *frame = this;
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    auto *caption = new QLabel(QString::fromUtf16(kCaption) + u"："_s, frame);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    row->addWidget(caption);
 
     Spin_baowo = new QSpinBox(frame);
     Spin_baowo->setObjectName(u"Spin_baowo"_s);

@@ -26,7 +26,7 @@ public:
     ReviewSettings shown() const;
     bool ownFileChanged() const override { return shown() != m_loaded; }
     bool saveOwnFile() override;
-    QSize sizeHint() const override { return {780, 60}; }
+    QSize sizeHint() const override { return {780, 30}; }
 
     QSpinBox *Spin_baowo = nullptr; // retention in per cent
     QSpinBox *Spin_meitian = nullptr; // characters a day

@@ -155,7 +155,7 @@ void ParentTab::addSection(SettingsTab *section)
 {
     m_section = section;
     section->setParent(this);
-    section->setGeometry(5, 258, 780, section->sizeHint().height());
+    section->setGeometry(5, 260, 780, section->sizeHint().height());
     section->setVisible(m_open);
 }
 

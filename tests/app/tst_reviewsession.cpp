@@ -103,6 +103,13 @@ class TestReviewSession : public QObject
     }
 
     ChildMemory &memory() { return m_main->memory(); }
+
+    // A picture of the window to look at.
+    static void shoot(QWidget *window, const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(MIROKA_SHOT_DIR));
+        window->grab().save(QStringLiteral(MIROKA_SHOT_DIR) + u'/' + name + u".png"_s);
+    }
     LearningArea *area() { return m_main->learningArea; }
 
     // The window W from its menu item, once it shows.
@@ -289,6 +296,8 @@ private Q_SLOTS:
         QVERIFY(quiz);
         QVERIFY(quiz->Command3->isVisible());
         quiz->Command3->click();
+        QTRY_VERIFY(!quiz->choicesPending());
+        shoot(quiz, u"review-quiz"_s);
         for (int i = 0; i < 2; ++i) {
             QTRY_VERIFY(!quiz->choicesPending());
             asked.append(quiz->round().question().character);
@@ -328,10 +337,9 @@ private Q_SLOTS:
         area()->Com_ziku->setCurrentIndex(0);
         area()->SelectLesson(0);
         QCOMPARE(area()->lessonText(), byDue);
-        QDir().mkpath(QStringLiteral(MIROKA_SHOT_DIR));
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-        m_main->grab().save(QStringLiteral(MIROKA_SHOT_DIR) + u"/review-main.png"_s);
+        shoot(m_main.get(), u"review-main"_s);
     }
 
     // The lessons keep their places under the review: the default lesson is found by its own
@@ -372,6 +380,7 @@ private Q_SLOTS:
         QVERIFY(section->isVisible());
         QCOMPARE(section->Spin_baowo->value(), 90);
         QCOMPARE(section->Spin_meitian->value(), 20);
+        shoot(settings, u"review-parent-tab"_s);
         section->Spin_baowo->setValue(85);
         section->Spin_meitian->setValue(1);
         settings->OKButton->click();
