@@ -26,6 +26,8 @@ bool isHanzi(const QString &character)
 ChildMemory::ChildMemory(const Clock &clock, QObject *parent) : QObject(parent), m_clock(clock)
 {
     dayCheck.setInterval(60 * 1000);
+    // Precise: started with the main window's own timers, it wakes the program with them.
+    dayCheck.setTimerType(Qt::PreciseTimer);
     connect(&dayCheck, &QTimer::timeout, this, [this] {
         if (m_store && m_clock.now().date() != m_day)
             Q_EMIT changed();

@@ -51,6 +51,7 @@ public:
     void applySettings(const ReviewSettings &settings);
 
     // Looks once a minute whether the day has changed: a new day brings new characters due.
+    // Runs while a memory is open.
     QTimer dayCheck;
 
     // The characters to review today, in order, and how many there are; empty while closed.

@@ -584,6 +584,10 @@ void formmain::openMemory()
     if (m_state.userFolder.isEmpty() || m_state.shuttingDown)
         return;
     guarded([this] { m_memory->open(m_state.userFolder, m_services.prompter, this); });
+    if (Timer3.isActive())
+        startClock();
+    else if (m_guarding)
+        startGuard();
 }
 
 void formmain::EndBySession()
@@ -754,13 +758,22 @@ void formmain::Timer3Tick()
     if (m_clock)
         m_clock->Tick();
 }
-// Both timers are precise and started together, so every other scan falls on the clock's second
-// and the closed lock costs the idle program two wakeups a second, not three.
+// The timers are precise and started together, so every other scan falls on the clock's second,
+// and the slower looks (the day's review, an X11 tray) on a scan: the closed lock costs the idle
+// program two wakeups a second, not three.
 void formmain::startClock()
 {
     Timer3.start();
+    restartSlowTimers();
+}
+void formmain::restartSlowTimers()
+{
     if (m_guarding)
         Timer8.start();
+    if (m_memory->isOpen())
+        m_memory->dayCheck.start();
+    if (m_frame->tray())
+        m_frame->tray()->restartRecheck();
 }
 void formmain::stopClock()
 {
@@ -771,7 +784,7 @@ void formmain::startGuard()
     m_guarding = true;
     if (Timer3.isActive())
         Timer3.start();
-    Timer8.start();
+    restartSlowTimers();
 }
 void formmain::stopGuard()
 {

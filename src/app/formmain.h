@@ -190,6 +190,7 @@ private:
     void Timer3Tick();
     void Timer8Tick();
     void startGuard();
+    void restartSlowTimers();
     void stopGuard();
     void AttachSkin();
 

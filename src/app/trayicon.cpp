@@ -1,10 +1,13 @@
 #include "app/trayicon.h"
 
+#include "platform/x11selectionwatch.h"
+
 #include "settings/settingsrecord.h"
 
 #include <QAction>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QGuiApplication>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
@@ -62,8 +65,8 @@ TrayIcon::TrayIcon(QObject *parent)
                 }
             });
 
-    // A D-Bus tray announces itself on the session bus; an X11 tray only shows as the owner of
-    // a selection, which is asked for now and then.
+    // A D-Bus tray announces itself on the session bus; an X11 tray shows as the owner of a
+    // selection, watched where X allows, else asked for now and then.
     auto *watcher = new QDBusServiceWatcher(QString::fromUtf16(kWatcherService),
                                             QDBusConnection::sessionBus(),
                                             QDBusServiceWatcher::WatchForOwnerChange, this);
@@ -73,7 +76,14 @@ TrayIcon::TrayIcon(QObject *parent)
                                           u"/StatusNotifierWatcher"_s,
                                           QString::fromUtf16(kWatcherService),
                                           u"StatusNotifierHostRegistered"_s, this, SLOT(recheck()));
+    if (QGuiApplication::platformName() == u"xcb"_s)
+        m_selection = X11SelectionWatch::forTray();
+    if (m_selection) {
+        connect(m_selection.get(), &X11SelectionWatch::ownerChanged, this, &TrayIcon::recheck);
+        return;
+    }
     m_recheck.setInterval(kRecheckMs);
+    m_recheck.setTimerType(Qt::PreciseTimer);
     connect(&m_recheck, &QTimer::timeout, this, &TrayIcon::recheck);
     m_recheck.start();
 }

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <memory>
 
 class QAction;
 class QMenu;
 struct SettingsRecord;
+class X11SelectionWatch;
 
 // The main window's icon in the notification area with the tray menu f00. Qt shows it to a
 // StatusNotifierItem host (the desktop's D-Bus tray) or in an old X11 system tray, whichever the
@@ -45,6 +47,14 @@ public Q_SLOTS:
     void recheck();
 
 public:
+    // Starts the look for an X11 tray anew from this moment: the main window starts it with its
+    // own timers, so that their wakeups fall together.
+    void restartRecheck()
+    {
+        if (!m_selection)
+            m_recheck.start();
+    }
+
     void add(const QIcon &icon, const QString &tooltip);
     void remove();
     bool added() const { return m_added; }
@@ -74,4 +84,5 @@ private:
     bool m_desktopAnswer; // the desktop's last answer: only a change of it is taken
     bool m_added = false;
     QTimer m_recheck;
+    std::unique_ptr<X11SelectionWatch> m_selection; // the X11 tray's owner, where X tells it
 };

@@ -1,0 +1,67 @@
+#include "platform/x11selectionwatch.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <X11/Xlib.h>
+
+using namespace Qt::StringLiterals;
+
+// A panel with a notification area taking the tray selection, and going away, on a virtual X
+// screen of its own: the watch says so each time, without being asked.
+class TestX11SelectionWatch : public QObject
+{
+    Q_OBJECT
+    QProcess m_x;
+    QByteArray m_display;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty())
+            QSKIP("needs Xvfb");
+        m_x.setProgram(u"Xvfb"_s);
+        m_x.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"640x480x24"_s,
+                          u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
+        m_x.start();
+        QVERIFY(m_x.waitForStarted());
+        while (!m_x.canReadLine())
+            QVERIFY(m_x.waitForReadyRead(10000));
+        m_display = ":" + m_x.readLine().trimmed();
+    }
+    void cleanupTestCase()
+    {
+        if (m_x.state() != QProcess::NotRunning) {
+            m_x.terminate();
+            m_x.waitForFinished(5000);
+        }
+    }
+
+    void aTrayComingAndGoingIsTold()
+    {
+        const auto watch = X11SelectionWatch::forTray(m_display);
+        QVERIFY(watch);
+        QSignalSpy changed(watch.get(), &X11SelectionWatch::ownerChanged);
+
+        Display *panel = XOpenDisplay(m_display.constData());
+        QVERIFY(panel);
+        const Window tray = XCreateSimpleWindow(panel, DefaultRootWindow(panel), 0, 0, 1, 1, 0, 0, 0);
+        const Atom selection = XInternAtom(panel, "_NET_SYSTEM_TRAY_S0", False);
+        XSetSelectionOwner(panel, selection, tray, CurrentTime);
+        XFlush(panel);
+        QTRY_COMPARE(changed.size(), 1);
+
+        // The panel ends: its window goes, and the selection with it.
+        XCloseDisplay(panel);
+        QTRY_VERIFY(changed.size() >= 2);
+    }
+
+    void noDisplayNoWatch()
+    {
+        QVERIFY(!X11SelectionWatch::forTray(":9999"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestX11SelectionWatch)
+#include "tst_x11selectionwatch.moc"
