@@ -260,10 +260,16 @@ bool WordReader::useList(QByteArrayView list)
 void WordReader::setRules(const QStringList &lines)
 {
     m_rules.clear();
+    m_model.clear();
     for (const QString &line : lines) {
         const QStringList parts = line.split(u'\t');
         if (parts.size() != 4 || line.startsWith(u'#'))
             continue;
+        if (parts[0] == u"m") {
+            m_model.add(parts[1], parts[2], parts[3],
+                        [](const QString &r) { return tableSpelling(r); });
+            continue;
+        }
         const QString reading = tableSpelling(parts[3]);
         if (!reading.isEmpty())
             m_rules.insert(parts[0] + u'\t' + parts[1] + u'\t' + parts[2], reading);
@@ -349,18 +355,28 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
         const std::optional<Word> word = find(chars, from, to).word;
         const QStringList readings
             = word ? QString::fromUtf8(word->readings).split(u' ') : QStringList();
+        const auto listed = [&](int i) {
+            return readings.size() == to - from && readings[i - from] != u"-" ? readings[i - from]
+                                                                              : QString();
+        };
         if (to - from > 1) {
             const QChar *start = chars[from].data();
             const QString text(start, chars[to - 1].data() + chars[to - 1].size() - start);
             for (int i = from; i < to; ++i) {
+                if (m_model.knows(chars[i])) {
+                    out[i] = m_model.read(chars, starts, int(s), i, listed(i));
+                    continue;
+                }
                 QString r = rule(u"w", chars[i], text + u'|' + QString::number(i - from));
-                if (r.isEmpty() && readings.size() == to - from && readings[i - from] != u"-")
-                    r = readings[i - from];
-                out[i] = r;
+                out[i] = r.isEmpty() ? listed(i) : r;
             }
             continue;
         }
         const QStringView ch = chars[from];
+        if (m_model.knows(ch)) {
+            out[from] = m_model.read(chars, starts, int(s), from, listed(from));
+            continue;
+        }
         const QString before = from > 0 ? chars[from - 1].toString() : u"^"_s;
         const QString after = from + 1 < n ? chars[from + 1].toString() : u"$"_s;
         QString r = rule(u"pn", ch, before + after);
@@ -370,9 +386,7 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
             r = rule(u"n", ch, after);
         if (r.isEmpty())
             r = rule(u"c", ch, QString());
-        if (r.isEmpty() && readings.size() == 1 && readings[0] != u"-")
-            r = readings[0];
-        out[from] = r;
+        out[from] = r.isEmpty() ? listed(from) : r;
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/contextmodel.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -14,9 +16,10 @@ class QFile;
 
 // Reads running text by the words it is made of: the text is cut into the most probable run of
 // words of a large word list with frequencies and readings (generated into the tables folder),
-// and every character takes its reading from the word it belongs to. A small table of rules
-// learned from annotated sentences corrects the word list where it is known to be wrong, and
-// reads a character that stands alone by its neighbours.
+// and every character takes its reading from the word it belongs to. A small model learned from
+// annotated sentences (contextmodel.h) weighs the context of a character with more than one
+// reading against the word list's choice; rules (older, still read) correct a word's reading or
+// read a character that stands alone by its neighbours.
 //
 // words.txt: "word<TAB>cost<TAB>reading reading …", cost the word's negative log frequency in
 // hundredths; a reading "-" is unknown. The generator writes the lines in the byte order of the
@@ -25,7 +28,8 @@ class QFile;
 // without that line is sorted in memory once when read. contextrules.txt: "kind<TAB>character<TAB>
 // context<TAB>reading", kinds w (the word and the character's index in it, "院长|1"), pn (the
 // characters before and after, "^" and "$" at the ends of the text), p (before), n (after) and c
-// (alone).
+// (alone), and m, a line of the context model (contextmodel.h): "m<TAB>character<TAB>feature<TAB>
+// reading weight …".
 class WordReader
 {
 public:
@@ -76,5 +80,6 @@ private:
     QByteArrayView m_lines;        // the lines searched, after the first line
     int m_count = 0;
     QHash<QString, QString> m_rules;
+    ContextModel m_model; // where it knows a character, it decides instead of the rules
     int m_unknownCost = 0;
 };
