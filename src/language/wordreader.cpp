@@ -8,6 +8,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <mutex>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -245,6 +246,7 @@ bool WordReader::useList(QByteArrayView list)
 {
     m_lines = {};
     m_count = 0;
+    m_ranges = std::make_shared<Ranges>();
     m_unknownCost = kUnknownPenalty;
     const char *const end = list.data() + list.size();
     const QByteArrayView first(list.data(), lineEnd(list.data(), end));
@@ -276,29 +278,57 @@ void WordReader::setRules(const QStringList &lines)
     }
 }
 
-WordReader::Match WordReader::find(const QList<QStringView> &chars, int from, int to) const
+WordReader::Range WordReader::firstCharacterRange(QStringView first) const
+{
+    char utf8[8];
+    qsizetype length = 0;
+    if (m_lines.isEmpty() || !encodeWord(first, utf8, sizeof utf8, &length) || length == 0)
+        return {};
+    const char32_t code = first.size() == 2 ? QChar::surrogateToUcs4(first[0], first[1])
+                                            : char32_t(first[0].unicode());
+    {
+        const std::lock_guard<std::mutex> lock(m_ranges->mutex);
+        const auto it = m_ranges->ranges.find(code);
+        if (it != m_ranges->ranges.end())
+            return it->second;
+    }
+    // Every word with this first character lies below the same bytes with the last one raised
+    // (UTF-8 never holds 0xFF, so the raised byte is a bound).
+    const char *const end = m_lines.data() + m_lines.size();
+    const char *lo = lowerBound(m_lines.data(), end, QByteArrayView(utf8, length));
+    utf8[length - 1] = char(std::uint8_t(utf8[length - 1]) + 1);
+    const char *hi = lowerBound(lo, end, QByteArrayView(utf8, length));
+    const Range range{lo, hi};
+    const std::lock_guard<std::mutex> lock(m_ranges->mutex);
+    m_ranges->ranges.emplace(code, range);
+    return range;
+}
+
+WordReader::Match WordReader::find(const QList<QStringView> &chars, int from, int to,
+                                   Range range) const
 {
     // The characters lie one after another in the text, so the word is a view of it.
     const QChar *start = chars[from].data();
     const QStringView key(start, chars[to - 1].data() + chars[to - 1].size());
     char utf8[kMaxWordLength * 2 * 3];
     qsizetype length = 0;
-    if (m_lines.isEmpty() || !encodeWord(key, utf8, sizeof utf8, &length))
+    if (range.from == range.to || !encodeWord(key, utf8, sizeof utf8, &length))
         return {};
     const QByteArrayView wanted(utf8, length);
     const char *const end = m_lines.data() + m_lines.size();
-    const char *line = lowerBound(m_lines.data(), end, wanted);
+    const char *line = lowerBound(range.from, range.to, wanted);
+    Match match;
+    match.at = line;
     QByteArrayView word, cost, readings;
     const char *eol = lineEnd(line, end);
-    if (line == end || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
-        return {};
-    Match match;
+    if (line == range.to || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
+        return match;
     if (word == wanted) {
         match.word = Word{numberOf(cost), readings};
         // The next line tells whether a longer word goes on from here.
         line = eol + (eol < end);
         eol = lineEnd(line, end);
-        if (line == end || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
+        if (line >= range.to || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
             return match;
     }
     match.longer = word.startsWith(wanted);
@@ -307,6 +337,11 @@ WordReader::Match WordReader::find(const QList<QStringView> &chars, int from, in
 
 QList<int> WordReader::Segment(const QList<QStringView> &chars) const
 {
+    return segment(chars, nullptr);
+}
+
+QList<int> WordReader::segment(const QList<QStringView> &chars, QList<Word> *words) const
+{
     const int n = int(chars.size());
     QList<int> starts;
     if (n == 0)
@@ -314,24 +349,32 @@ QList<int> WordReader::Segment(const QList<QStringView> &chars) const
     // Cheapest cut of the rest of the text from each position, right to left.
     QList<qint64> best(n + 1, 0);
     QList<int> next(n + 1, n);
+    QList<Word> found(n, Word{-1, {}});
     for (int i = n - 1; i >= 0; --i) {
         best[i] = best[i + 1] + m_unknownCost;
         next[i] = i + 1;
+        // A longer word sorts after its beginning: each search starts where the last one ended.
+        Range range = firstCharacterRange(chars[i]);
         for (int j = i + 1; j <= n && j - i <= kMaxWordLength; ++j) {
-            const Match match = find(chars, i, j);
+            const Match match = find(chars, i, j, range);
             if (match.word) {
                 const qint64 cost = best[j] + match.word->cost;
                 if (cost < best[i] || (j == i + 1 && next[i] == i + 1 && cost <= best[i])) {
                     best[i] = cost;
                     next[i] = j;
+                    found[i] = *match.word;
                 }
             }
             if (!match.longer)
                 break;
+            range.from = match.at;
         }
     }
-    for (int i = 0; i < n; i = next[i])
+    for (int i = 0; i < n; i = next[i]) {
         starts.append(i);
+        if (words)
+            words->append(found[i]);
+    }
     return starts;
 }
 
@@ -348,13 +391,16 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
     QStringList out(n);
     if (isEmpty())
         return out;
-    const QList<int> starts = Segment(chars);
+    QList<Word> words;
+    const QList<int> starts = segment(chars, &words);
     for (qsizetype s = 0; s < starts.size(); ++s) {
         const int from = starts[s];
         const int to = s + 1 < starts.size() ? starts[s + 1] : n;
-        const std::optional<Word> word = find(chars, from, to).word;
-        const QStringList readings
-            = word ? QString::fromUtf8(word->readings).split(u' ') : QStringList();
+        const QStringList readings = words[s].cost < 0
+            ? QStringList()
+            : QString::fromUtf8(words[s].readings).split(u' ');
+        // A word read by hand (the generator gives those no cost) is not second-guessed.
+        const bool reviewed = words[s].cost == 0;
         const auto listed = [&](int i) {
             return readings.size() == to - from && readings[i - from] != u"-" ? readings[i - from]
                                                                               : QString();
@@ -363,7 +409,7 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
             const QChar *start = chars[from].data();
             const QString text(start, chars[to - 1].data() + chars[to - 1].size() - start);
             for (int i = from; i < to; ++i) {
-                if (m_model.knows(chars[i])) {
+                if (!reviewed && m_model.knows(chars[i])) {
                     out[i] = m_model.read(chars, starts, int(s), i, listed(i));
                     continue;
                 }
@@ -373,7 +419,7 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
             continue;
         }
         const QStringView ch = chars[from];
-        if (m_model.knows(ch)) {
+        if (!reviewed && m_model.knows(ch)) {
             out[from] = m_model.read(chars, starts, int(s), from, listed(from));
             continue;
         }

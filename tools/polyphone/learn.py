@@ -72,13 +72,15 @@ def tool(build, args, text):
 
 
 def word_list(build):
-    """The generated word list: word → its readings in the data set's spelling, "-" unknown."""
+    """The generated word list: word → (its readings in the data set's spelling, "-" unknown,
+    and whether it was reviewed by hand: the generator gives those no cost)."""
     words = {}
     path = os.path.join(build, 'program', 'tables', 'words.txt')
     for line in open(path, encoding='utf-8'):
         parts = line.rstrip('\n').split('\t')
         if len(parts) == 3 and not line.startswith('#'):
-            words[parts[0]] = [numbered(r) if r != '-' else '-' for r in parts[2].split(' ')]
+            words[parts[0]] = ([numbered(r) if r != '-' else '-' for r in parts[2].split(' ')],
+                               parts[1] == '0')
     return words
 
 
@@ -106,6 +108,23 @@ def read_check(path):
                 text += part
         rows.append({'text': text, 'wanted': wanted})
     return rows
+
+
+def read_template(build, path):
+    """The template lessons' reviewed places (templatereadings.txt: title, 1-based position in the
+    lesson's content, character, reading) as sentences with readings wanted, like the check set."""
+    content = {}
+    lessons = os.path.join(build, 'program', 'xuehanzi.jpg')
+    for line in open(lessons, 'rb').read().split(b'\n'):
+        text = line.decode('gb18030', 'replace').strip()
+        if text.find('$') > 0:
+            content[text[:text.index('$')]] = text[text.index('$') + 1:]
+    wanted = collections.defaultdict(list)
+    for line in open(path, encoding='utf-8'):
+        f = line.rstrip('\n').split('\t')
+        if not line.startswith('#') and len(f) == 4 and f[0] in content:
+            wanted[f[0]].append((int(f[1]) - 1, numbered(f[3])))
+    return [{'text': content[t], 'wanted': w} for t, w in wanted.items()]
 
 
 def features(text, starts, at, listed):
@@ -143,15 +162,16 @@ def annotate(build, rows, words, empty_rules):
     for n, (r, cut) in enumerate(zip(rows, cuts)):
         base = [x.split('\t')[1] for x in out[line:line + len(r['text'])]]
         line += len(r['text'])
-        starts, pos, listed = [], 0, []
+        starts, pos, listed, reviewed = [], 0, [], []
         for w in cut.split('\t'):
             starts.append(pos)
             pos += len(w)
-            got = words.get(w)
+            got, by_hand = words.get(w, (None, False))
             listed += got if got and len(got) == len(w) else ['-'] * len(w)
+            reviewed += [by_hand] * len(w)
         for at, wanted in r['wanted']:
             places.append({'row': n, 'ch': r['text'][at], 'wanted': wanted,
-                           'listed': listed[at],
+                           'listed': listed[at], 'reviewed': reviewed[at],
                            'base': numbered(base[at]) if base[at] != '-' else '-',
                            'features': features(r['text'], starts, at, listed[at])})
     return places
@@ -180,8 +200,8 @@ class Model:
     def read(self, place, weights=None):
         """The reading the model gives, or None where it leaves the character to the reader."""
         w = (weights or self.weights).get(place['ch'])
-        if w is None:
-            return None
+        if w is None or place['reviewed']:
+            return None  # a word read by hand is not second-guessed
         score = self.scores(place, weights)
         candidates = set(score) | ({place['listed']} - {'-'})
         if not candidates:
@@ -325,7 +345,8 @@ def main():
     ap.add_argument('--no-write', action='store_true')
     args = ap.parse_args()
     rows = read_sentences(args.data)
-    check_rows = read_check(args.check)
+    check_rows = read_check(args.check) + read_template(
+        args.build, os.path.join(ROOT, 'tests', 'language', 'data', 'templatereadings.txt'))
     words = word_list(args.build)
     with tempfile.TemporaryDirectory() as tmp:
         empty = os.path.join(tmp, 'empty.txt')
