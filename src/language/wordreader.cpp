@@ -125,6 +125,22 @@ const char *lineEnd(const char *from, const char *end)
     return eol ? static_cast<const char *>(eol) : end;
 }
 
+// Whether the word a line starts with (up to its tab) sorts below `key`, byte by byte.
+bool wordBelow(const char *line, const char *end, QByteArrayView key)
+{
+    const auto *k = reinterpret_cast<const std::uint8_t *>(key.data());
+    const auto *l = reinterpret_cast<const std::uint8_t *>(line);
+    const auto *lineEnd = reinterpret_cast<const std::uint8_t *>(end);
+    for (qsizetype i = 0; i < key.size(); ++i, ++l) {
+        // The word ends first (at its tab or the line's end): it is a beginning of the key.
+        if (l == lineEnd || *l == '\t' || *l == '\n')
+            return true;
+        if (*l != k[i])
+            return *l < k[i];
+    }
+    return false;
+}
+
 // The first of the lines from `from` on whose word is not below `key`, the lines being in the
 // order of their words. Searched in place: a line is found from any byte of it.
 const char *lowerBound(const char *from, const char *end, QByteArrayView key)
@@ -136,13 +152,12 @@ const char *lowerBound(const char *from, const char *end, QByteArrayView key)
         const char *start = mid;
         while (start > lo && start[-1] != '\n')
             --start;
-        const char *eol = lineEnd(mid, hi);
-        const QByteArrayView line(start, eol);
-        const qsizetype tab = line.indexOf('\t');
-        if ((tab < 0 ? line : line.first(tab)) < key)
+        if (wordBelow(start, hi, key)) {
+            const char *eol = lineEnd(mid, hi);
             lo = eol + (eol < hi);
-        else
+        } else {
             hi = start;
+        }
     }
     return lo;
 }
