@@ -162,6 +162,24 @@ const char *lowerBound(const char *from, const char *end, QByteArrayView key)
     return lo;
 }
 
+// lowerBound for a key that lies near `from`, as a longer word lies near its beginning: probes at
+// doubling distances, then searches the last stretch.
+const char *gallop(const char *from, const char *to, QByteArrayView key)
+{
+    qsizetype step = 128;
+    while (to - from > step) {
+        const char *start = from + step;
+        while (start > from && start[-1] != '\n')
+            --start;
+        if (!wordBelow(start, to, key))
+            return lowerBound(from, start, key);
+        const char *eol = lineEnd(start, to);
+        from = eol + (eol < to);
+        step *= 2;
+    }
+    return lowerBound(from, to, key);
+}
+
 // UTF-8 of a word of the text; false for half a character, which no word holds.
 bool encodeWord(QStringView key, char *out, qsizetype capacity, qsizetype *length)
 {
@@ -331,7 +349,7 @@ WordReader::Match WordReader::find(const QList<QStringView> &chars, int from, in
         return {};
     const QByteArrayView wanted(utf8, length);
     const char *const end = m_lines.data() + m_lines.size();
-    const char *line = lowerBound(range.from, range.to, wanted);
+    const char *line = gallop(range.from, range.to, wanted);
     Match match;
     match.at = line;
     QByteArrayView word, cost, readings;
