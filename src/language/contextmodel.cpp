@@ -16,6 +16,11 @@ struct Score
 };
 using Scores = QVarLengthArray<Score, 8>;
 
+char32_t codeOf(QStringView ch)
+{
+    return ch.size() == 2 ? QChar::surrogateToUcs4(ch[0], ch[1]) : ch.isEmpty() ? 0 : ch[0].unicode();
+}
+
 void addTo(Scores &scores, int reading, int value)
 {
     for (Score &s : scores) {
@@ -68,9 +73,14 @@ bool ContextModel::add(QStringView ch, QStringView feature, QStringView weights,
         }
         list.append({index, value});
     }
-    m_characters.insert(ch.toString(), true);
+    m_characters.insert(codeOf(ch));
     m_weights.insert(ch + feature, list);
     return true;
+}
+
+bool ContextModel::knows(QStringView ch) const
+{
+    return m_characters.contains(codeOf(ch));
 }
 
 QString ContextModel::read(const QList<QStringView> &chars, const QList<int> &starts, int word,

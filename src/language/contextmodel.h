@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -27,7 +28,7 @@ public:
              QString (*spell)(const QString &));
     void clear();
     bool isEmpty() const { return m_weights.isEmpty(); }
-    bool knows(QStringView ch) const { return m_characters.contains(ch.toString()); }
+    bool knows(QStringView ch) const;
 
     // The reading at `at`, or empty where the model leaves it to the word list. chars: the text;
     // starts: the first character of each word of the reader's cut; word: the index in starts of
@@ -45,7 +46,8 @@ private:
     void score(QString &key, qsizetype keep, QList<int> &scores, QList<bool> &seen) const;
 
     QHash<QString, QList<Weight>> m_weights; // character followed by feature
-    QHash<QString, bool> m_characters;
+    QSet<char32_t> m_characters; // asked for every character of a text: no string built
+
     QStringList m_readings;  // tables' spelling
     QStringList m_spellings; // as stored: ties between readings go by it, as in the learner
     QHash<QString, int> m_readingIndex;

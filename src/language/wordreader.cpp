@@ -141,25 +141,36 @@ bool wordBelow(const char *line, const char *end, QByteArrayView key)
     return false;
 }
 
-// The first of the lines from `from` on whose word is not below `key`, the lines being in the
-// order of their words. Searched in place: a line is found from any byte of it.
-const char *lowerBound(const char *from, const char *end, QByteArrayView key)
+// The first line that starts at or after `at`, or `to` when none starts before it: found forward,
+// where the search for a line's end is fast, rather than back to the line's start byte by byte.
+const char *lineFrom(const char *from, const char *at, const char *to)
 {
+    if (at == from || at[-1] == '\n')
+        return at;
+    const void *eol = std::memchr(at, '\n', size_t(to - at));
+    return eol ? static_cast<const char *>(eol) + 1 : to;
+}
+
+// The first of the lines from `from` to `to` whose word is not below `key` (else `to`), the lines
+// being in the order of their words. Searched in place: a line is found from any byte of it.
+const char *lowerBound(const char *from, const char *to, QByteArrayView key)
+{
+    // No line starts in [hi, found): once nothing is left between lo and hi, found is the answer.
     const char *lo = from;
-    const char *hi = end;
+    const char *hi = to;
+    const char *found = to;
     while (lo < hi) {
-        const char *mid = lo + (hi - lo) / 2;
-        const char *start = mid;
-        while (start > lo && start[-1] != '\n')
-            --start;
-        if (wordBelow(start, hi, key)) {
-            const char *eol = lineEnd(mid, hi);
-            lo = eol + (eol < hi);
+        const char *line = lineFrom(from, lo + (hi - lo) / 2, hi);
+        if (line >= hi) {
+            hi = lo + (hi - lo) / 2;
+        } else if (wordBelow(line, to, key)) {
+            lo = lineFrom(from, line + 1, to);
         } else {
-            hi = start;
+            found = line;
+            hi = line;
         }
     }
-    return lo;
+    return found;
 }
 
 // lowerBound for a key that lies near `from`, as a longer word lies near its beginning: probes at
@@ -168,13 +179,10 @@ const char *gallop(const char *from, const char *to, QByteArrayView key)
 {
     qsizetype step = 128;
     while (to - from > step) {
-        const char *start = from + step;
-        while (start > from && start[-1] != '\n')
-            --start;
-        if (!wordBelow(start, to, key))
-            return lowerBound(from, start, key);
-        const char *eol = lineEnd(start, to);
-        from = eol + (eol < to);
+        const char *line = lineFrom(from, from + step, to);
+        if (line >= to || !wordBelow(line, to, key))
+            return lowerBound(from, line, key);
+        from = lineFrom(from, line + 1, to);
         step *= 2;
     }
     return lowerBound(from, to, key);
