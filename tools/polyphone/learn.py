@@ -12,8 +12,10 @@ the word list gives. There is no weight for a reading as such: where the context
 the word list's reading stands, and that list comes from everyday use, not from the data set's
 encyclopaedia sentences.
 
-A child reads lessons and picture books: every place of the children's check set
-(tests/language/data/childreadings.txt) must read right. Where the model learned from the data
+A child reads lessons and picture books: every place of the check set must read right, the
+children's sentences (tests/language/data/childreadings.txt) and the template lessons' reviewed
+readings (templatereadings.txt beside them). Words read by hand (reviewedwords.txt here, which the
+generator gives no cost) keep their reading: the model is not asked there. Where the model learned from the data
 set misreads one, the place's narrow context (the word, both neighbours, the two characters
 before or after) is taught the wanted reading until every place reads right; the wider features
 are never changed for it, so one sentence cannot move the reading of the character everywhere.
@@ -353,7 +355,7 @@ def main():
         open(empty, 'w').write('#\n')
         places = annotate(args.build, rows, words, empty)
         check = annotate(args.build, check_rows, words, empty)
-        print("children's check set without a model: %d of %d right"
+        print("check set without a model: %d of %d right"
               % (sum(p['base'] == p['wanted'] for p in check), len(check)))
         print('without a model: %.2f %% of %d'
               % (100 * sum(p['base'] == p['wanted'] for p in places) / len(places), len(places)))
@@ -367,7 +369,7 @@ def main():
                 fold.train(places, taught)
                 fold.teach(taught)
                 right += simulated(fold, held)
-            print("children's check set, %d-fold held out: %d of %d right (%.2f %%)"
+            print("check set, %d-fold held out: %d of %d right (%.2f %%)"
                   % (args.check_folds, right, len(check), 100 * right / len(check)))
 
         right = sim = 0
@@ -393,7 +395,7 @@ def main():
         lines = model.lines()
         path = os.path.join(tmp, 'all.txt')
         write_model(path, lines)
-        print("children's check set with the model: %d of %d right"
+        print("check set with the model: %d of %d right"
               % program_right(args.build, check_rows, path))
         if not args.no_write:
             path = os.path.join(HERE, 'contextrules.txt')
