@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <mutex>
@@ -437,14 +438,20 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
     for (qsizetype s = 0; s < starts.size(); ++s) {
         const int from = starts[s];
         const int to = s + 1 < starts.size() ? starts[s + 1] : n;
-        const QStringList readings = words[s].cost < 0
-            ? QStringList()
-            : QString::fromUtf8(words[s].readings).split(u' ');
+        // The word's readings as the list holds them, one a character, decoded one by one.
+        QVarLengthArray<QByteArrayView, 8> readings;
+        for (QByteArrayView rest = words[s].cost >= 0 ? words[s].readings : QByteArrayView();
+             !rest.isEmpty();) {
+            const qsizetype space = rest.indexOf(' ');
+            readings.append(space < 0 ? rest : rest.first(space));
+            rest = space < 0 ? QByteArrayView() : rest.sliced(space + 1);
+        }
         // A word read by hand (the generator gives those no cost) is not second-guessed.
         const bool reviewed = words[s].cost == 0;
         const auto listed = [&](int i) {
-            return readings.size() == to - from && readings[i - from] != u"-" ? readings[i - from]
-                                                                              : QString();
+            return readings.size() == to - from && readings[i - from] != "-"
+                ? QString::fromUtf8(readings[i - from])
+                : QString();
         };
         if (to - from > 1) {
             const QChar *start = chars[from].data();
