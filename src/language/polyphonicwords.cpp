@@ -304,6 +304,9 @@ QStringList PolyphonicWords::ContextReadings(const QList<QStringView> &chars) co
         return out;
     }
     for (int p = 1; p <= chars.size(); ++p) {
+        // Most characters have their reading already and no parent's entry: nothing to build.
+        if (m_userIndex.isEmpty() && !out[p - 1].isEmpty())
+            continue;
         const QString key = chars[p - 1].toString();
         const bool user = m_userIndex.contains(key);
         if (!user && !out[p - 1].isEmpty())

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <mutex>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -124,26 +126,67 @@ const char *lineEnd(const char *from, const char *end)
     return eol ? static_cast<const char *>(eol) : end;
 }
 
-// The first of the lines from `from` on whose word is not below `key`, the lines being in the
-// order of their words. Searched in place: a line is found from any byte of it.
-const char *lowerBound(const char *from, const char *end, QByteArrayView key)
+// Whether the word a line starts with (up to its tab) sorts below `key`, byte by byte.
+bool wordBelow(const char *line, const char *end, QByteArrayView key)
 {
-    const char *lo = from;
-    const char *hi = end;
-    while (lo < hi) {
-        const char *mid = lo + (hi - lo) / 2;
-        const char *start = mid;
-        while (start > lo && start[-1] != '\n')
-            --start;
-        const char *eol = lineEnd(mid, hi);
-        const QByteArrayView line(start, eol);
-        const qsizetype tab = line.indexOf('\t');
-        if ((tab < 0 ? line : line.first(tab)) < key)
-            lo = eol + (eol < hi);
-        else
-            hi = start;
+    const auto *k = reinterpret_cast<const std::uint8_t *>(key.data());
+    const auto *l = reinterpret_cast<const std::uint8_t *>(line);
+    const auto *lineEnd = reinterpret_cast<const std::uint8_t *>(end);
+    for (qsizetype i = 0; i < key.size(); ++i, ++l) {
+        // The word ends first (at its tab or the line's end): it is a beginning of the key.
+        if (l == lineEnd || *l == '\t' || *l == '\n')
+            return true;
+        if (*l != k[i])
+            return *l < k[i];
     }
-    return lo;
+    return false;
+}
+
+// The first line that starts at or after `at`, or `to` when none starts before it: found forward,
+// where the search for a line's end is fast, rather than back to the line's start byte by byte.
+const char *lineFrom(const char *from, const char *at, const char *to)
+{
+    if (at == from || at[-1] == '\n')
+        return at;
+    const void *eol = std::memchr(at, '\n', size_t(to - at));
+    return eol ? static_cast<const char *>(eol) + 1 : to;
+}
+
+// The first of the lines from `from` to `to` whose word is not below `key` (else `to`), the lines
+// being in the order of their words. Searched in place: a line is found from any byte of it.
+const char *lowerBound(const char *from, const char *to, QByteArrayView key)
+{
+    // No line starts in [hi, found): once nothing is left between lo and hi, found is the answer.
+    const char *lo = from;
+    const char *hi = to;
+    const char *found = to;
+    while (lo < hi) {
+        const char *line = lineFrom(from, lo + (hi - lo) / 2, hi);
+        if (line >= hi) {
+            hi = lo + (hi - lo) / 2;
+        } else if (wordBelow(line, to, key)) {
+            lo = lineFrom(from, line + 1, to);
+        } else {
+            found = line;
+            hi = line;
+        }
+    }
+    return found;
+}
+
+// lowerBound for a key that lies near `from`, as a longer word lies near its beginning: probes at
+// doubling distances, then searches the last stretch.
+const char *gallop(const char *from, const char *to, QByteArrayView key)
+{
+    qsizetype step = 128;
+    while (to - from > step) {
+        const char *line = lineFrom(from, from + step, to);
+        if (line >= to || !wordBelow(line, to, key))
+            return lowerBound(from, line, key);
+        from = lineFrom(from, line + 1, to);
+        step *= 2;
+    }
+    return lowerBound(from, to, key);
 }
 
 // UTF-8 of a word of the text; false for half a character, which no word holds.
@@ -245,6 +288,7 @@ bool WordReader::useList(QByteArrayView list)
 {
     m_lines = {};
     m_count = 0;
+    m_ranges = std::make_shared<Ranges>();
     m_unknownCost = kUnknownPenalty;
     const char *const end = list.data() + list.size();
     const QByteArrayView first(list.data(), lineEnd(list.data(), end));
@@ -260,39 +304,73 @@ bool WordReader::useList(QByteArrayView list)
 void WordReader::setRules(const QStringList &lines)
 {
     m_rules.clear();
+    m_model.clear();
     for (const QString &line : lines) {
         const QStringList parts = line.split(u'\t');
         if (parts.size() != 4 || line.startsWith(u'#'))
             continue;
+        if (parts[0] == u"m") {
+            m_model.add(parts[1], parts[2], parts[3],
+                        [](const QString &r) { return tableSpelling(r); });
+            continue;
+        }
         const QString reading = tableSpelling(parts[3]);
         if (!reading.isEmpty())
             m_rules.insert(parts[0] + u'\t' + parts[1] + u'\t' + parts[2], reading);
     }
 }
 
-WordReader::Match WordReader::find(const QList<QStringView> &chars, int from, int to) const
+WordReader::Range WordReader::firstCharacterRange(QStringView first) const
+{
+    char utf8[8];
+    qsizetype length = 0;
+    if (m_lines.isEmpty() || !encodeWord(first, utf8, sizeof utf8, &length) || length == 0)
+        return {};
+    const char32_t code = first.size() == 2 ? QChar::surrogateToUcs4(first[0], first[1])
+                                            : char32_t(first[0].unicode());
+    {
+        const std::lock_guard<std::mutex> lock(m_ranges->mutex);
+        const auto it = m_ranges->ranges.find(code);
+        if (it != m_ranges->ranges.end())
+            return it->second;
+    }
+    // Every word with this first character lies below the same bytes with the last one raised
+    // (UTF-8 never holds 0xFF, so the raised byte is a bound).
+    const char *const end = m_lines.data() + m_lines.size();
+    const char *lo = lowerBound(m_lines.data(), end, QByteArrayView(utf8, length));
+    utf8[length - 1] = char(std::uint8_t(utf8[length - 1]) + 1);
+    const char *hi = lowerBound(lo, end, QByteArrayView(utf8, length));
+    const Range range{lo, hi};
+    const std::lock_guard<std::mutex> lock(m_ranges->mutex);
+    m_ranges->ranges.emplace(code, range);
+    return range;
+}
+
+WordReader::Match WordReader::find(const QList<QStringView> &chars, int from, int to,
+                                   Range range) const
 {
     // The characters lie one after another in the text, so the word is a view of it.
     const QChar *start = chars[from].data();
     const QStringView key(start, chars[to - 1].data() + chars[to - 1].size());
     char utf8[kMaxWordLength * 2 * 3];
     qsizetype length = 0;
-    if (m_lines.isEmpty() || !encodeWord(key, utf8, sizeof utf8, &length))
+    if (range.from == range.to || !encodeWord(key, utf8, sizeof utf8, &length))
         return {};
     const QByteArrayView wanted(utf8, length);
     const char *const end = m_lines.data() + m_lines.size();
-    const char *line = lowerBound(m_lines.data(), end, wanted);
+    const char *line = gallop(range.from, range.to, wanted);
+    Match match;
+    match.at = line;
     QByteArrayView word, cost, readings;
     const char *eol = lineEnd(line, end);
-    if (line == end || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
-        return {};
-    Match match;
+    if (line == range.to || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
+        return match;
     if (word == wanted) {
         match.word = Word{numberOf(cost), readings};
         // The next line tells whether a longer word goes on from here.
         line = eol + (eol < end);
         eol = lineEnd(line, end);
-        if (line == end || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
+        if (line >= range.to || !splitLine(QByteArrayView(line, eol), &word, &cost, &readings))
             return match;
     }
     match.longer = word.startsWith(wanted);
@@ -301,6 +379,11 @@ WordReader::Match WordReader::find(const QList<QStringView> &chars, int from, in
 
 QList<int> WordReader::Segment(const QList<QStringView> &chars) const
 {
+    return segment(chars, nullptr);
+}
+
+QList<int> WordReader::segment(const QList<QStringView> &chars, QList<Word> *words) const
+{
     const int n = int(chars.size());
     QList<int> starts;
     if (n == 0)
@@ -308,24 +391,32 @@ QList<int> WordReader::Segment(const QList<QStringView> &chars) const
     // Cheapest cut of the rest of the text from each position, right to left.
     QList<qint64> best(n + 1, 0);
     QList<int> next(n + 1, n);
+    QList<Word> found(n, Word{-1, {}});
     for (int i = n - 1; i >= 0; --i) {
         best[i] = best[i + 1] + m_unknownCost;
         next[i] = i + 1;
+        // A longer word sorts after its beginning: each search starts where the last one ended.
+        Range range = firstCharacterRange(chars[i]);
         for (int j = i + 1; j <= n && j - i <= kMaxWordLength; ++j) {
-            const Match match = find(chars, i, j);
+            const Match match = find(chars, i, j, range);
             if (match.word) {
                 const qint64 cost = best[j] + match.word->cost;
                 if (cost < best[i] || (j == i + 1 && next[i] == i + 1 && cost <= best[i])) {
                     best[i] = cost;
                     next[i] = j;
+                    found[i] = *match.word;
                 }
             }
             if (!match.longer)
                 break;
+            range.from = match.at;
         }
     }
-    for (int i = 0; i < n; i = next[i])
+    for (int i = 0; i < n; i = next[i]) {
         starts.append(i);
+        if (words)
+            words->append(found[i]);
+    }
     return starts;
 }
 
@@ -342,25 +433,44 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
     QStringList out(n);
     if (isEmpty())
         return out;
-    const QList<int> starts = Segment(chars);
+    QList<Word> words;
+    const QList<int> starts = segment(chars, &words);
     for (qsizetype s = 0; s < starts.size(); ++s) {
         const int from = starts[s];
         const int to = s + 1 < starts.size() ? starts[s + 1] : n;
-        const std::optional<Word> word = find(chars, from, to).word;
-        const QStringList readings
-            = word ? QString::fromUtf8(word->readings).split(u' ') : QStringList();
+        // The word's readings as the list holds them, one a character, decoded one by one.
+        QVarLengthArray<QByteArrayView, 8> readings;
+        for (QByteArrayView rest = words[s].cost >= 0 ? words[s].readings : QByteArrayView();
+             !rest.isEmpty();) {
+            const qsizetype space = rest.indexOf(' ');
+            readings.append(space < 0 ? rest : rest.first(space));
+            rest = space < 0 ? QByteArrayView() : rest.sliced(space + 1);
+        }
+        // A word read by hand (the generator gives those no cost) is not second-guessed.
+        const bool reviewed = words[s].cost == 0;
+        const auto listed = [&](int i) {
+            return readings.size() == to - from && readings[i - from] != "-"
+                ? QString::fromUtf8(readings[i - from])
+                : QString();
+        };
         if (to - from > 1) {
             const QChar *start = chars[from].data();
             const QString text(start, chars[to - 1].data() + chars[to - 1].size() - start);
             for (int i = from; i < to; ++i) {
+                if (!reviewed && m_model.knows(chars[i])) {
+                    out[i] = m_model.read(chars, starts, int(s), i, listed(i));
+                    continue;
+                }
                 QString r = rule(u"w", chars[i], text + u'|' + QString::number(i - from));
-                if (r.isEmpty() && readings.size() == to - from && readings[i - from] != u"-")
-                    r = readings[i - from];
-                out[i] = r;
+                out[i] = r.isEmpty() ? listed(i) : r;
             }
             continue;
         }
         const QStringView ch = chars[from];
+        if (!reviewed && m_model.knows(ch)) {
+            out[from] = m_model.read(chars, starts, int(s), from, listed(from));
+            continue;
+        }
         const QString before = from > 0 ? chars[from - 1].toString() : u"^"_s;
         const QString after = from + 1 < n ? chars[from + 1].toString() : u"$"_s;
         QString r = rule(u"pn", ch, before + after);
@@ -370,9 +480,7 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
             r = rule(u"n", ch, after);
         if (r.isEmpty())
             r = rule(u"c", ch, QString());
-        if (r.isEmpty() && readings.size() == 1 && readings[0] != u"-")
-            r = readings[0];
-        out[from] = r;
+        out[from] = r.isEmpty() ? listed(from) : r;
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/contextmodel.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -8,24 +10,29 @@
 #include <QStringList>
 #include <QStringView>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <optional>
 
 class QFile;
 
 // Reads running text by the words it is made of: the text is cut into the most probable run of
 // words of a large word list with frequencies and readings (generated into the tables folder),
-// and every character takes its reading from the word it belongs to. A small table of rules
-// learned from annotated sentences corrects the word list where it is known to be wrong, and
-// reads a character that stands alone by its neighbours.
+// and every character takes its reading from the word it belongs to. A small model learned from
+// annotated sentences (contextmodel.h) weighs the context of a character with more than one
+// reading against the word list's choice; rules (older, still read) correct a word's reading or
+// read a character that stands alone by its neighbours.
 //
 // words.txt: "word<TAB>cost<TAB>reading reading …", cost the word's negative log frequency in
-// hundredths; a reading "-" is unknown. The generator writes the lines in the byte order of the
+// hundredths (0 for a word whose reading was reviewed by hand: the model leaves those alone);
+// a reading "-" is unknown. The generator writes the lines in the byte order of the
 // words, each word once, under a first line "#words<TAB>count<TAB>dearest cost": such a list is
 // searched where it lies (mapped, never read whole), so a login costs nothing for it. A list
 // without that line is sorted in memory once when read. contextrules.txt: "kind<TAB>character<TAB>
 // context<TAB>reading", kinds w (the word and the character's index in it, "院长|1"), pn (the
 // characters before and after, "^" and "$" at the ends of the text), p (before), n (after) and c
-// (alone).
+// (alone), and m, a line of the context model (contextmodel.h): "m<TAB>character<TAB>feature<TAB>
+// reading weight …".
 class WordReader
 {
 public:
@@ -64,11 +71,22 @@ private:
     struct Match
     {
         std::optional<Word> word;
-        bool longer = false; // some longer word begins with the characters
+        bool longer = false;       // some longer word begins with the characters
+        const char *at = nullptr;  // the first line not below the characters
+    };
+    // The lines searched for a word: [from, to).
+    struct Range
+    {
+        const char *from = nullptr;
+        const char *to = nullptr;
     };
     bool useList(QByteArrayView list);
     void sortWords(const QList<QByteArray> &lines);
-    Match find(const QList<QStringView> &chars, int from, int to) const;
+    // The lines of the words that begin with the character, found once and kept.
+    Range firstCharacterRange(QStringView first) const;
+    Match find(const QList<QStringView> &chars, int from, int to, Range range) const;
+    // Segment, and each word of the cut as the list holds it (cost -1 where it holds none).
+    QList<int> segment(const QList<QStringView> &chars, QList<Word> *words) const;
     QString rule(QStringView kind, QStringView ch, const QString &context) const;
 
     std::shared_ptr<QFile> m_file; // the list's mapping lives as long as its file object
@@ -76,5 +94,14 @@ private:
     QByteArrayView m_lines;        // the lines searched, after the first line
     int m_count = 0;
     QHash<QString, QString> m_rules;
+    ContextModel m_model; // where it knows a character, it decides instead of the rules
     int m_unknownCost = 0;
+    // The first-character ranges of the lines in use; a new list gets a new one, so a copy of the
+    // reader that keeps the old list keeps ranges into it.
+    struct Ranges
+    {
+        std::mutex mutex;
+        std::unordered_map<char32_t, Range> ranges;
+    };
+    std::shared_ptr<Ranges> m_ranges = std::make_shared<Ranges>();
 };

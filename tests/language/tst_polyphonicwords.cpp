@@ -192,8 +192,9 @@ void TestPolyphonicWords::learnedRulesReachTheReaderInTheMainWindowsOrder()
                                 {u"好"_s, u"hǎo"_s},
                                 {u"长"_s, u"cháng"_s},
                                 {u"大"_s, u"dà"_s},
-                                {u"绿"_s, u"lǜ"_s}},
-                               {u"shɑng:上"_s, u"mǎ:吗"_s, u"zhǎng:长"_s, u"lù:绿"_s}));
+                                {u"绿"_s, u"lǜ"_s},
+                                {u"了"_s, u"le"_s}},
+                               {u"shɑng:上"_s, u"mǎ:吗"_s, u"zhǎng:长"_s, u"lù:绿"_s, u"liǎo:了"_s}));
     const QDir tables(PinyinTable::tablesFolder(dir.path()));
     QFile list(tables.filePath(WordReader::kWordsFile.toString()));
     QVERIFY(list.open(QIODevice::WriteOnly));
@@ -207,7 +208,8 @@ void TestPolyphonicWords::learnedRulesReachTheReaderInTheMainWindowsOrder()
                 "n\t吗\t$\tma5\n" // the neutral ma, which the tables write mɑ
                 "w\t长\t长大|0\tzhǎng\n" // marked
                 "c\t绿\t\tlu:4\n" // ü written u:
-                "c\t好\t\thao9\n"); // no such tone: no rule
+                "c\t好\t\thao9\n" // no such tone: no rule
+                "m\t了\tp好\tliao3 300\n"); // a line of the context model
     rules.close();
 
     PinyinTable table;
@@ -224,6 +226,7 @@ void TestPolyphonicWords::learnedRulesReachTheReaderInTheMainWindowsOrder()
     QCOMPARE(readings(u"长大"_s), u"zhǎng|dà"_s);
     QCOMPARE(readings(u"绿"_s), u"lǜ"_s);
     QCOMPARE(readings(u"好"_s), u"hǎo"_s);
+    QCOMPARE(readings(u"好了"_s), u"hǎo|liǎo"_s);
 }
 
 void TestPolyphonicWords::missingFilesGiveEmptyLists()

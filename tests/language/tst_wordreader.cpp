@@ -19,6 +19,8 @@ class TestWordReader : public QObject
 private Q_SLOTS:
     void readings_data();
     void readings();
+    void modelReadings_data();
+    void modelReadings();
     void loadsTheFileAsWritten();
     void skipsWhatIsNoLine();
 };
@@ -82,6 +84,59 @@ void TestWordReader::readings()
     QFETCH(QString, readings);
     WordReader reader;
     reader.setWords(list);
+    QCOMPARE(readingsOf(reader, text), readings);
+}
+
+// The context model: each feature of the context it knows adds its weights; the word list's reading
+// has a weight of its own and wins a tie; a character it does not know keeps the rules.
+void TestWordReader::modelReadings_data()
+{
+    QTest::addColumn<QStringList>("model");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readings");
+
+    const QString trusted = u"m\t长\t=\t= 100"_s;
+    QTest::newRow("nothing known: the list") << QStringList{trusted} << u"长"_s << u"cháng"_s;
+    QTest::newRow("character after, numbered reading")
+        << QStringList{trusted, u"m\t长\tn了\tzhang3 150"_s} << u"长了"_s << u"zhǎng|le"_s;
+    QTest::newRow("too weak against the list")
+        << QStringList{trusted, u"m\t长\tn了\tzhang3 60"_s} << u"长了"_s << u"cháng|le"_s;
+    QTest::newRow("a tie goes to the list")
+        << QStringList{trusted, u"m\t长\tn了\tzhang3 100"_s} << u"长了"_s << u"cháng|le"_s;
+    QTest::newRow("features add up")
+        << QStringList{trusted, u"m\t长\tn了\tzhang3 60"_s, u"m\t长\tp草\tzhang3 60"_s}
+        << u"草长了"_s << u"|zhǎng|le"_s;
+    QTest::newRow("the word and the place in it")
+        << QStringList{trusted, u"m\t长\tw市长|1\tchang2 500"_s} << u"市长"_s << u"shì|cháng"_s;
+    QTest::newRow("a numeral before")
+        << QStringList{trusted, u"m\t长\tk\tzhang3 300"_s} << u"三长"_s << u"sān|zhǎng"_s;
+    QTest::newRow("both neighbours, text ends")
+        << QStringList{trusted, u"m\t长\tx^$\tzhang3 300"_s} << u"长"_s << u"zhǎng"_s;
+    QTest::newRow("two before, two after")
+        << QStringList{trusted, u"m\t长\tP^草\tzhang3 150"_s, u"m\t长\tN了$\tzhang3 -100"_s}
+        << u"草长了"_s << u"|cháng|le"_s;
+    QTest::newRow("the words around")
+        << QStringList{trusted, u"m\t长\ta三\tzhang3 60"_s, u"m\t长\tz大\tzhang3 60"_s}
+        << u"三长大"_s << u"sān|zhǎng|dà"_s;
+    QTest::newRow("a reading the tables cannot say")
+        << QStringList{trusted, u"m\t长\tn了\tchang9 500"_s} << u"长了"_s << u"cháng|le"_s;
+    QTest::newRow("the model decides over the rules")
+        << QStringList{u"c\t长\t\tzhang3"_s, trusted} << u"长"_s << u"cháng"_s;
+    QTest::newRow("a character it does not know keeps the rules")
+        << QStringList{u"c\t长\t\tzhang3"_s, u"m\t了\t=\t= 100"_s} << u"长"_s << u"zhǎng"_s;
+    QTest::newRow("no listed reading, nothing for it")
+        << QStringList{u"m\t草\tn长\tcao3 -50"_s} << u"草长"_s << u"|cháng"_s;
+}
+
+void TestWordReader::modelReadings()
+{
+    QFETCH(QStringList, model);
+    QFETCH(QString, text);
+    QFETCH(QString, readings);
+    WordReader reader;
+    reader.setWords({u"长\t900\tcháng"_s, u"了\t500\tle"_s, u"草\t700\t-"_s, u"市长\t400\tshì zhǎng"_s,
+                     u"市\t700\tshì"_s, u"大\t800\tdà"_s, u"三\t600\tsān"_s});
+    reader.setRules(model);
     QCOMPARE(readingsOf(reader, text), readings);
 }
 

@@ -1,23 +1,37 @@
 #!/usr/bin/env python3
-"""Learns the word reader's context rules (contextrules.txt beside this script) from the dev split
+"""Learns the word reader's context model (contextrules.txt beside this script) from the dev split
 of the CPP polyphone data set, and reports how often the program reads its marked characters right,
 measured by k-fold cross-validation: the sentences are dealt into k folds (sentence i into fold
-i mod k); each fold is read by the real program (miroka-tool context-readings --rules) with rules
-learned from the other folds only, so no sentence is read with a rule learned from itself.
+i mod k); each fold is read by the real program (miroka-tool context-readings --rules) with a model
+learned from the other folds only, so no sentence is read with weights learned from itself.
 
-Rules are learned from encyclopaedia sentences, and a child reads lessons and picture books: a
-rule that misreads any place of the children's check set (tests/language/data/childreadings.txt)
-is left out, in every fold as in the rules written.
+The model is one small linear classifier a character (an averaged perceptron): its features are
+the word the character stands in, the characters one and two before and after it, the words
+before and after its own, whether a numeral comes right before it, and whether it is the reading
+the word list gives. There is no weight for a reading as such: where the context says nothing,
+the word list's reading stands, and that list comes from everyday use, not from the data set's
+encyclopaedia sentences.
+
+A child reads lessons and picture books: every place of the check set must read right, the
+children's sentences (tests/language/data/childreadings.txt) and the template lessons' reviewed
+readings (templatereadings.txt beside them). Words read by hand (reviewedwords.txt here, which the
+generator gives no cost) keep their reading: the model is not asked there. Where the model learned from the data
+set misreads one, the place's narrow context (the word, both neighbours, the two characters
+before or after) is taught the wanted reading until every place reads right; the wider features
+are never changed for it, so one sentence cannot move the reading of the character everywhere.
+The figure for the check set held out (--check-folds) tells how the model does on children's
+sentences it was not taught.
 
 Development only: needs a build with generated data (scripts/data.sh). The data set stays outside
-the repository; the rules are counts over it (Apache License 2.0, see README.md here).
+the repository; the model is counts over it (Apache License 2.0, see README.md here).
 
   python3 tools/polyphone/learn.py [--data DIR] [--build DIR] [--folds K] [--check FILE]
-                                   [--no-write]
+                                   [--check-folds K] [--no-write]
 """
 import argparse
 import collections
 import os
+import random
 import re
 import subprocess
 import sys
@@ -30,6 +44,17 @@ TONES = {}
 for plain, marked in zip('aeiouü', ['āáǎà', 'ēéěè', 'īíǐì', 'ōóǒò', 'ūúǔù', 'ǖǘǚǜ']):
     for t, m in enumerate(marked, 1):
         TONES[m] = (plain, t)
+NUMERALS = set('0123456789零一二三四五六七八九十百千万亿两几')
+EPOCHS = 12
+# A weight is stored as a whole number of this many hundredths of an update.
+SCALE = 100
+# The lowest stored weight: smaller ones change almost no reading and only cost room.
+MIN_WEIGHT = 5
+# The features a check place may be taught by: narrow enough to leave other sentences alone.
+NARROW = ('w', 'x', 'P', 'N')
+# The features left out, in turn, of a character whose classifier misreads the check set: first
+# none, then the character's own leaning (c), then everything but the narrow context.
+NARROWING = ((), ('c',), ('c', 'p', 'n', 'a', 'z', 'k'))
 
 
 def numbered(reading):
@@ -48,85 +73,31 @@ def tool(build, args, text):
                           check=True).stdout.decode()
 
 
+def word_list(build):
+    """The generated word list: word → (its readings in the data set's spelling, "-" unknown,
+    and whether it was reviewed by hand: the generator gives those no cost)."""
+    words = {}
+    path = os.path.join(build, 'program', 'tables', 'words.txt')
+    for line in open(path, encoding='utf-8'):
+        parts = line.rstrip('\n').split('\t')
+        if len(parts) == 3 and not line.startswith('#'):
+            words[parts[0]] = ([numbered(r) if r != '-' else '-' for r in parts[2].split(' ')],
+                               parts[1] == '0')
+    return words
+
+
 def read_sentences(data):
     sents = open(os.path.join(data, 'dev.sent'), encoding='utf-8').read().rstrip('\n').split('\n')
     labels = open(os.path.join(data, 'dev.lb'), encoding='utf-8').read().rstrip('\n').split('\n')
     rows = []
     for s, label in zip(sents, labels):
         at = s.index(MARK)
-        rows.append({'text': s.replace(MARK, ''), 'at': at, 'label': label.strip()})
+        rows.append({'text': s.replace(MARK, ''), 'wanted': [(at, label.strip())]})
     return rows
 
 
-def readings(build, rows, rules):
-    """The program's reading of each row's marked character, in the data set's spelling."""
-    out = tool(build, ['context-readings', '--rules', rules],
-               '\n'.join(r['text'] for r in rows) + '\n').split('\n')
-    result, line = [], 0
-    for r in rows:
-        chars = out[line:line + len(r['text'])]
-        line += len(r['text'])
-        ch, reading = chars[r['at']].split('\t')
-        result.append(numbered(reading) if reading != '-' else '-')
-    return result
-
-
-def annotate(build, rows, empty_rules):
-    words = tool(build, ['segment'], '\n'.join(r['text'] for r in rows) + '\n').split('\n')
-    base = readings(build, rows, empty_rules)
-    for r, line, b in zip(rows, words, base):
-        pos = 0
-        for w in line.split('\t'):
-            if pos <= r['at'] < pos + len(w):
-                r['word'], r['index'] = w, r['at'] - pos
-            pos += len(w)
-        t, a = r['text'], r['at']
-        r['ch'] = t[a]
-        r['prev'] = t[a - 1] if a > 0 else '^'
-        r['next'] = t[a + 1] if a + 1 < len(t) else '$'
-        r['base'] = b
-
-
-def learn(rows):
-    """Rules as lines: a rule is kept only where it changes what the reader would say anyway."""
-    counts = collections.defaultdict(collections.Counter)
-    for r in rows:
-        ch, label = r['ch'], r['label']
-        if len(r['word']) > 1:
-            counts[('w', ch, '%s|%d' % (r['word'], r['index']), r['base'])][label] += 1
-        else:
-            counts[('pn', ch, r['prev'] + r['next'], r['base'])][label] += 1
-            counts[('p', ch, r['prev'], '')][label] += 1
-            counts[('n', ch, r['next'], '')][label] += 1
-            counts[('c', ch, '', '')][label] += 1
-    best = {}
-    for key, c in counts.items():
-        best.setdefault(key[:3], collections.Counter()).update(c)
-    best = {k: c.most_common(1)[0][0] for k, c in best.items()}
-    lines = []
-    for (kind, ch, ctx), reading in sorted(best.items()):
-        if kind == 'w':
-            bases = {k[3] for k in counts if k[:3] == (kind, ch, ctx)}
-            if bases == {reading}:
-                continue
-        elif kind in ('p', 'n'):
-            if best.get(('c', ch, '')) == reading:
-                continue
-        elif kind == 'pn':
-            p, n = ctx[0], ctx[1:]
-            fallback = best.get(('p', ch, p)) if best.get(('p', ch, p)) != best.get(('c', ch, '')) else None
-            if fallback is None:
-                fallback = best.get(('n', ch, n)) if best.get(('n', ch, n)) != best.get(('c', ch, '')) else None
-            if fallback is None:
-                fallback = best.get(('c', ch, ''))
-            if fallback == reading:
-                continue
-        lines.append('\t'.join((kind, ch, ctx, reading)))
-    return lines
-
-
 def read_check(path):
-    """The check set's places: "长(cháng)江" → text 长江, cháng wanted at 0."""
+    """The check set's sentences: "长(cháng)江" → text 长江, cháng wanted at 0."""
     rows = []
     for line in open(path, encoding='utf-8').read().split('\n'):
         if not line or line.startswith('#'):
@@ -141,68 +112,228 @@ def read_check(path):
     return rows
 
 
-def annotate_check(build, rows, empty_rules):
-    """Each check place with the reader's cut around it and its reading without rules."""
+def read_template(build, path):
+    """The template lessons' reviewed places (templatereadings.txt: title, 1-based position in the
+    lesson's content, character, reading) as sentences with readings wanted, like the check set."""
+    content = {}
+    lessons = os.path.join(build, 'program', 'xuehanzi.jpg')
+    for line in open(lessons, 'rb').read().split(b'\n'):
+        text = line.decode('gb18030', 'replace').strip()
+        if text.find('$') > 0:
+            content[text[:text.index('$')]] = text[text.index('$') + 1:]
+    wanted = collections.defaultdict(list)
+    for line in open(path, encoding='utf-8'):
+        f = line.rstrip('\n').split('\t')
+        if not line.startswith('#') and len(f) == 4 and f[0] in content:
+            wanted[f[0]].append((int(f[1]) - 1, numbered(f[3])))
+    return [{'text': content[t], 'wanted': w} for t, w in wanted.items()]
+
+
+def features(text, starts, at, listed):
+    """The features of the character at `at`, as WordReader computes them (same names, same
+    order). starts: the first character of each word of the reader's cut; listed: the word list's
+    reading of the character or "-"."""
+    s = max(i for i, p in enumerate(starts) if p <= at)
+    frm = starts[s]
+    to = starts[s + 1] if s + 1 < len(starts) else len(text)
+    char = lambda i: text[i] if 0 <= i < len(text) else ('^' if i < 0 else '$')
+    out = []
+    if to - frm > 1:
+        out.append('w' + text[frm:to] + '|' + str(at - frm))
+    else:
+        out.append('c')
+    out += ['p' + char(at - 1), 'n' + char(at + 1), 'x' + char(at - 1) + char(at + 1),
+            'P' + char(at - 2) + char(at - 1), 'N' + char(at + 1) + char(at + 2)]
+    if s > 0:
+        out.append('a' + text[starts[s - 1]:frm])
+    if s + 2 <= len(starts) and to < len(text):
+        end = starts[s + 2] if s + 2 < len(starts) else len(text)
+        out.append('z' + text[to:end])
+    if at > 0 and text[at - 1] in NUMERALS:
+        out.append('k')
+    return out
+
+
+def annotate(build, rows, words, empty_rules):
+    """Each wanted place with its character, features, the word list's reading and the reading
+    the program gives without any model ("base")."""
     texts = '\n'.join(r['text'] for r in rows) + '\n'
-    words = tool(build, ['segment'], texts).split('\n')
+    cuts = tool(build, ['segment'], texts).split('\n')
     out = tool(build, ['context-readings', '--rules', empty_rules], texts).split('\n')
     places, line = [], 0
-    for r, cut in zip(rows, words):
-        base = [numbered(x.split('\t')[1]) if x.split('\t')[1] != '-' else '-'
-                for x in out[line:line + len(r['text'])]]
+    for n, (r, cut) in enumerate(zip(rows, cuts)):
+        base = [x.split('\t')[1] for x in out[line:line + len(r['text'])]]
         line += len(r['text'])
-        starts, pos = [], 0
+        starts, pos, listed, reviewed = [], 0, [], []
         for w in cut.split('\t'):
-            starts.append((pos, w))
+            starts.append(pos)
             pos += len(w)
-        t = r['text']
-        for at, reading in r['wanted']:
-            word, index = next((w, at - p) for p, w in starts if p <= at < p + len(w))
-            places.append({'ch': t[at], 'word': word, 'index': index,
-                           'prev': t[at - 1] if at > 0 else '^',
-                           'next': t[at + 1] if at + 1 < len(t) else '$',
-                           'base': base[at], 'wanted': reading, 'text': t})
+            got, by_hand = words.get(w, (None, False))
+            listed += got if got and len(got) == len(w) else ['-'] * len(w)
+            reviewed += [by_hand] * len(w)
+        for at, wanted in r['wanted']:
+            places.append({'row': n, 'ch': r['text'][at], 'wanted': wanted,
+                           'listed': listed[at], 'reviewed': reviewed[at],
+                           'base': numbered(base[at]) if base[at] != '-' else '-',
+                           'features': features(r['text'], starts, at, listed[at])})
     return places
 
 
-def firing(rules, place):
-    """The key of the rule the reader applies at a place, or None: the order of WordReader."""
-    ch = place['ch']
-    if len(place['word']) > 1:
-        keys = [('w', ch, '%s|%d' % (place['word'], place['index']))]
-    else:
-        keys = [('pn', ch, place['prev'] + place['next']), ('p', ch, place['prev']),
-                ('n', ch, place['next']), ('c', ch, '')]
-    return next((k for k in keys if k in rules), None)
+class Model:
+    """One averaged perceptron a character. weights[ch][feature][reading]; the feature "=" is the
+    weight of the word list's reading, whatever it is."""
+
+    def __init__(self):
+        self.weights = collections.defaultdict(
+            lambda: collections.defaultdict(collections.Counter))
+
+    def scores(self, place, weights=None):
+        w = (weights or self.weights).get(place['ch'])
+        score = collections.Counter()
+        if w is None:
+            return score
+        if place['listed'] != '-':
+            score[place['listed']] += w['='].get('', 0)
+        for f in place['features']:
+            for reading, v in w.get(f, {}).items():
+                score[reading] += v
+        return score
+
+    def read(self, place, weights=None):
+        """The reading the model gives, or None where it leaves the character to the reader."""
+        w = (weights or self.weights).get(place['ch'])
+        if w is None or place['reviewed']:
+            return None  # a word read by hand is not second-guessed
+        score = self.scores(place, weights)
+        candidates = set(score) | ({place['listed']} - {'-'})
+        if not candidates:
+            return None
+        # Ties go to the word list's reading, then to the spelling: the same in the program.
+        best = max(candidates, key=lambda r: (score[r], r == place['listed'], r))
+        if place['listed'] == '-' and score[best] <= 0:
+            return None
+        return best
+
+    def train(self, places, check=()):
+        """Learns a classifier for every character of the places. A character's features are
+        narrowed, widest first, until the classifier reads the check places of that character
+        right (or misreads the fewest): the data set's sentences are not a child's."""
+        by_char = collections.defaultdict(list)
+        for p in places:
+            by_char[p['ch']].append(p)
+        check_of = collections.defaultdict(list)
+        for p in check:
+            check_of[p['ch']].append(p)
+        for ch, examples in by_char.items():
+            best = None
+            for drop in NARROWING:
+                weights = self._train_char(ch, [dict(p, features=[f for f in p['features']
+                                                                  if f[0] not in drop])
+                                                for p in examples])
+                wrong = sum((self.read(p, {ch: weights}) or p['base']) != p['wanted']
+                            for p in check_of[ch])
+                if best is None or wrong < best[0]:
+                    best = (wrong, weights)
+                if not wrong:
+                    break
+            self.weights[ch] = best[1]
+
+    def _train_char(self, ch, examples):
+        cur = collections.defaultdict(collections.Counter)
+        total = collections.defaultdict(collections.Counter)
+        cur['='][''] = 1  # the word list's reading starts trusted by one update
+        stamp, step = collections.defaultdict(int), 0
+        weights = {ch: cur}
+        order = list(examples)
+        rng = random.Random(ord(ch))
+        for _ in range(EPOCHS):
+            rng.shuffle(order)
+            for p in order:
+                step += 1
+                got = self.read(p, weights)
+                if got == p['wanted']:
+                    continue
+                self._update(cur, total, stamp, step, p, p['wanted'], +1)
+                if got is not None:
+                    self._update(cur, total, stamp, step, p, got, -1)
+        step += 1
+        for key in list(cur):
+            for reading in list(cur[key]):
+                total[key][reading] += cur[key][reading] * (step - stamp[(key, reading)])
+                stamp[(key, reading)] = step
+        avg = collections.defaultdict(collections.Counter)
+        for key, counter in total.items():
+            for reading, v in counter.items():
+                q = round(SCALE * v / step)
+                if abs(q) >= MIN_WEIGHT or key == '=':
+                    avg[key][reading] = q
+        return avg
+
+    @staticmethod
+    def _update(cur, total, stamp, step, place, reading, sign):
+        """One perceptron step for a reading; weights summed lazily for the average."""
+        keys = [(f, reading) for f in place['features']]
+        if reading == place['listed']:
+            keys.append(('=', ''))
+        for f, r in keys:
+            total[f][r] += cur[f][r] * (step - stamp[(f, r)])
+            stamp[(f, r)] = step
+            cur[f][r] += sign
+
+    def teach(self, places):
+        """Makes every place read right by its narrow features; the places that cannot be."""
+        for _ in range(50):
+            wrong = [p for p in places if (self.read(p) or p['base']) != p['wanted']]
+            if not wrong:
+                return []
+            for p in wrong:
+                w = self.weights[p['ch']]
+                score = self.scores(p)
+                got = self.read(p)
+                gap = (score[got] if got else 0) - score[p['wanted']] + SCALE
+                narrow = [f for f in p['features'] if f[0] in NARROW]
+                for f in narrow:
+                    w[f][p['wanted']] += -(-gap // len(narrow))
+        return [p for p in places if (self.read(p) or p['base']) != p['wanted']]
+
+    def lines(self):
+        out = []
+        for ch in sorted(self.weights):
+            w = self.weights[ch]
+            for f in sorted(w):
+                # The word list's reading is no reading of its own: written "=".
+                values = ' '.join('%s %d' % (r or '=', v) for r, v in sorted(w[f].items()) if v)
+                if values:
+                    out.append('\t'.join(('m', ch, f, values)))
+        return out
 
 
-def keep_right(lines, places):
-    """The rules less those that misread a check place; one left out may let a wider one fire,
-    so the check goes on until none misreads."""
-    rules = collections.OrderedDict()
-    for line in lines:
-        kind, ch, ctx, reading = line.split('\t')
-        rules[(kind, ch, ctx)] = reading
-    dropped = True
-    while dropped:
-        dropped = False
-        for place in places:
-            key = firing(rules, place)
-            if key is not None and rules[key] != place['wanted']:
-                del rules[key]
-                dropped = True
-    return ['\t'.join(k + (v,)) for k, v in rules.items()]
+def write_model(path, lines):
+    open(path, 'w', encoding='utf-8').write(HEADER + '\n'.join(lines) + '\n')
 
 
-def check_figures(rules, places):
-    """How many check places the reader gets right with the rules: (right, all)."""
-    right = sum(rules.get(firing(rules, p), p['base']) == p['wanted'] for p in places)
-    return right, len(places)
+def program_right(build, rows, path, places=None):
+    """How many wanted places the program reads right with the model in `path`: (right, all)."""
+    out = tool(build, ['context-readings', '--rules', path],
+               '\n'.join(r['text'] for r in rows) + '\n').split('\n')
+    right = total = line = 0
+    for r in rows:
+        got = out[line:line + len(r['text'])]
+        line += len(r['text'])
+        for at, wanted in r['wanted']:
+            reading = got[at].split('\t')[1]
+            right += (numbered(reading) if reading != '-' else '-') == wanted
+            total += 1
+    return right, total
 
 
-HEADER = ('# Context rules of the word reader, learned by tools/polyphone/learn.py from the dev split\n'
+def simulated(model, places):
+    return sum((model.read(p) or p['base']) == p['wanted'] for p in places)
+
+
+HEADER = ('# Context model of the word reader, learned by tools/polyphone/learn.py from the dev split\n'
           '# of the CPP polyphone data set (Apache License 2.0; see tools/polyphone/README.md).\n'
-          '# kind<TAB>character<TAB>context<TAB>reading\n')
+          '# m<TAB>character<TAB>feature<TAB>reading weight reading weight …\n')
 
 
 def main():
@@ -212,40 +343,64 @@ def main():
     ap.add_argument('--folds', type=int, default=10)
     ap.add_argument('--check', default=os.path.join(ROOT, 'tests', 'language', 'data',
                                                     'childreadings.txt'))
+    ap.add_argument('--check-folds', type=int, default=0)
     ap.add_argument('--no-write', action='store_true')
     args = ap.parse_args()
     rows = read_sentences(args.data)
+    check_rows = read_check(args.check) + read_template(
+        args.build, os.path.join(ROOT, 'tests', 'language', 'data', 'templatereadings.txt'))
+    words = word_list(args.build)
     with tempfile.TemporaryDirectory() as tmp:
         empty = os.path.join(tmp, 'empty.txt')
         open(empty, 'w').write('#\n')
-        annotate(args.build, rows, empty)
-        places = annotate_check(args.build, read_check(args.check), empty)
-        print('children\'s check set without rules: %d of %d right'
-              % check_figures({}, places))
-        base_right = sum(r['base'] == r['label'] for r in rows)
-        print('without rules: %.2f %% of %d' % (100 * base_right / len(rows), len(rows)))
-        right = 0
+        places = annotate(args.build, rows, words, empty)
+        check = annotate(args.build, check_rows, words, empty)
+        print("check set without a model: %d of %d right"
+              % (sum(p['base'] == p['wanted'] for p in check), len(check)))
+        print('without a model: %.2f %% of %d'
+              % (100 * sum(p['base'] == p['wanted'] for p in places) / len(places), len(places)))
+
+        if args.check_folds:
+            right = 0
+            for k in range(args.check_folds):
+                taught = [p for p in check if p['row'] % args.check_folds != k]
+                held = [p for p in check if p['row'] % args.check_folds == k]
+                fold = Model()
+                fold.train(places, taught)
+                fold.teach(taught)
+                right += simulated(fold, held)
+            print("check set, %d-fold held out: %d of %d right (%.2f %%)"
+                  % (args.check_folds, right, len(check), 100 * right / len(check)))
+
+        right = sim = 0
         for k in range(args.folds):
-            train = [r for i, r in enumerate(rows) if i % args.folds != k]
-            test = [r for i, r in enumerate(rows) if i % args.folds == k]
+            train = [p for p in places if p['row'] % args.folds != k]
+            test_rows = [r for i, r in enumerate(rows) if i % args.folds == k]
+            test = [p for p in places if p['row'] % args.folds == k]
+            model = Model()
+            model.train(train, check)
+            model.teach(check)
             path = os.path.join(tmp, 'fold%d.txt' % k)
-            open(path, 'w', encoding='utf-8').write(
-                HEADER + '\n'.join(keep_right(learn(train), places)) + '\n')
-            got = readings(args.build, test, path)
-            right += sum(g == r['label'] for g, r in zip(got, test))
-        print('%d-fold cross-validation: %.2f %% of %d' % (args.folds, 100 * right / len(rows),
-                                                           len(rows)))
-    learned = learn(rows)
-    lines = keep_right(learned, places)
-    print('%d rules learned, %d misread the children\'s check set and are left out'
-          % (len(learned), len(learned) - len(lines)))
-    print('children\'s check set with the rules kept: %d of %d right'
-          % check_figures(dict(((k, c, x), r) for k, c, x, r in (l.split('\t') for l in lines)),
-                          places))
-    if not args.no_write:
-        path = os.path.join(HERE, 'contextrules.txt')
-        open(path, 'w', encoding='utf-8').write(HEADER + '\n'.join(lines) + '\n')
-        print('%d rules, %d bytes in %s' % (len(lines), os.path.getsize(path), path))
+            write_model(path, model.lines())
+            right += program_right(args.build, test_rows, path)[0]
+            sim += simulated(model, test)
+        print('%d-fold cross-validation: %.2f %% of %d (%.2f %% as simulated here)'
+              % (args.folds, 100 * right / len(rows), len(rows), 100 * sim / len(rows)))
+
+        model = Model()
+        model.train(places, check)
+        unteachable = model.teach(check)
+        for p in unteachable:
+            print('cannot teach: %s %s %s' % (check_rows[p['row']]['text'], p['ch'], p['wanted']))
+        lines = model.lines()
+        path = os.path.join(tmp, 'all.txt')
+        write_model(path, lines)
+        print("check set with the model: %d of %d right"
+              % program_right(args.build, check_rows, path))
+        if not args.no_write:
+            path = os.path.join(HERE, 'contextrules.txt')
+            write_model(path, lines)
+            print('%d lines, %d bytes in %s' % (len(lines), os.path.getsize(path), path))
 
 
 if __name__ == '__main__':
