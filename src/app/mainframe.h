@@ -58,6 +58,7 @@ public:
     static constexpr auto kQuizWindow = u"frm_ShiTi1";
     static constexpr auto kArithmeticWindow = u"frm_suanshu";
     static constexpr auto kTimedSettings = u"frm_shezhi:2"; // the settings on its timed tab
+    static constexpr auto kReportWindow = u"frm_baogao"; // the parent's report
 
     MainFrame(QMainWindow &window, RunState &state, Services services, QString programFolder);
     ~MainFrame() override;
