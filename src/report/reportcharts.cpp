@@ -1,6 +1,6 @@
 #include "reportcharts.h"
 
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QDateTimeAxis>
@@ -101,9 +101,13 @@ QChart *known(const LearningReport &report, LearningReport::Period period)
     }
     auto *axisX = new QDateTimeAxis;
     axisX->setFormat(period == LearningReport::Period::Month ? u"yyyy-MM"_s : u"MM-dd"_s);
+    // A first day alone is a dot on a day's width, not a point lost on the axis.
     if (!points.isEmpty())
-        axisX->setRange(points.constFirst().day.startOfDay(),
-                        points.constLast().day.startOfDay().addSecs(1));
+        axisX->setRange(std::min(points.constFirst().day, points.constLast().day.addDays(-1))
+                            .startOfDay(),
+                        points.constLast().day.startOfDay());
+    for (QLineSeries *s : {familiar, fresh, remembered})
+        s->setPointsVisible(points.size() < 40);
     axisX->setTickCount(std::clamp(int(points.size()), 2, 8));
     styleAxis(axisX);
     QValueAxis *axisY = countAxis(top, u"字数"_s);
@@ -121,12 +125,9 @@ QChart *minutes(const LearningReport &report)
 {
     QChart *chart = chartTitled(u"每天学习的分钟（最近%1天）"_s.arg(LearningReport::kMinuteDays));
     auto *series = new QStackedBarSeries;
-    QStringList days;
     double top = 0;
-    for (const LearningReport::DayMinutes &d : report.minutes) {
-        days << QString::number(d.day.day());
+    for (const LearningReport::DayMinutes &d : report.minutes)
         top = std::max(top, d.total());
-    }
     for (int a = 0; a < LearningReport::kActivities; ++a) {
         auto *set = new QBarSet(activityTitle(a));
         set->setColor(activityColour(a));
@@ -137,12 +138,15 @@ QChart *minutes(const LearningReport &report)
     }
     series->setBarWidth(0.8);
     chart->addSeries(series);
-    auto *axisX = new QBarCategoryAxis;
-    axisX->append(days);
-    styleAxis(axisX, u"日"_s);
-    // Thirty day numbers side by side: small and upright, or the axis elides them.
-    axisX->setLabelsFont(pinyinFont(7));
-    axisX->setLabelsAngle(-90);
+    // Thirty day numbers side by side would be cut to dots: a date every fifth bar, counted
+    // back from today.
+    auto *axisX = new QCategoryAxis;
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX->setRange(-0.5, report.minutes.size() - 0.5);
+    for (qsizetype i = (report.minutes.size() - 1) % 5; i < report.minutes.size(); i += 5)
+        axisX->append(report.minutes[i].day.toString(u"MM-dd"_s), qreal(i));
+    axisX->setGridLineVisible(false);
+    styleAxis(axisX);
     QValueAxis *axisY = countAxis(top, u"分钟"_s);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
@@ -170,8 +174,10 @@ QChart *weekly(const QString &title, const LearningReport &report,
     auto *axisX = new QDateTimeAxis;
     axisX->setFormat(u"MM-dd"_s);
     if (!report.weeks.isEmpty())
-        axisX->setRange(report.weeks.constFirst().monday.startOfDay(),
-                        report.weeks.constLast().monday.startOfDay().addSecs(1));
+        axisX->setRange(std::min(report.weeks.constFirst().monday,
+                                 report.weeks.constLast().monday.addDays(-7))
+                            .startOfDay(),
+                        report.weeks.constLast().monday.startOfDay());
     axisX->setTickCount(std::clamp(int(report.weeks.size()), 2, 8));
     styleAxis(axisX, u"每周一"_s);
     auto *axisY = new QValueAxis;

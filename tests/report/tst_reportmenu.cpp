@@ -1,0 +1,132 @@
+#include "app/formmain.h"
+#include "app/mainframe.h"
+#include "app/mainmenu.h"
+#include "app/trayicon.h"
+#include "core/runstate.h"
+#include "doubles/fakeclock.h"
+#include "doubles/fakerandom.h"
+#include "doubles/fakesoundoutput.h"
+#include "doubles/scriptedprompter.h"
+#include "historyscript.h"
+#include "report/reportwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The report opened as a parent opens it: the real main window's menu item "学习报告" under
+// 设置 and the tray's, each after the parent code, on a real X screen. The window's picture is
+// kept in the shots folder to be looked at.
+class TestReportMenu : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    RunState m_state;
+    ScriptedPrompter m_prompter;
+    FakeClock m_clock;
+    FakeRandom m_random;
+    FakeSoundOutput m_sound;
+    std::unique_ptr<formmain> m_main;
+
+    static ReportWindow *shownReport()
+    {
+        return qobject_cast<ReportWindow *>(QApplication::activeModalWidget());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_clock.at = QDateTime(QDate(2024, 5, 20), QTime(19, 0));
+        // Two children: the one logged in with three weeks behind, a sister with one day.
+        for (const QString &name : {u"乖宝贝"_s, u"小红"_s}) {
+            m_state.users.append({name, QString()});
+            QVERIFY(QDir(m_dir.path()).mkpath(u"user/"_s + name));
+        }
+        QString weeks;
+        const QStringList characters = {u"山"_s, u"水"_s, u"火"_s, u"人"_s, u"大"_s, u"小"_s,
+                                        u"上"_s, u"下"_s, u"天"_s, u"口"_s};
+        for (int day = 0; day < 20; ++day) {
+            weeks += u"day %1; login; stay main; wait 6; stay quiz; "_s.arg(day);
+            for (int i = 0; i <= day % characters.size(); ++i)
+                weeks += u"quiz %1 %2; "_s.arg(characters[i]).arg((day + i) % 4 == 0 ? 1 : 3);
+            weeks += u"wait 8; stay practice; write %1 %2; wait 5; "_s.arg(
+                characters[day % characters.size()], day % 3 == 0 ? u"1"_s : u"3"_s);
+            if (day % 4 == 1)
+                weeks += u"read %1 4; "_s.arg(characters[day % characters.size()]);
+            if (day % 2 == 0)
+                weeks += u"stay arithmetic; sums %1 20; wait 4; "_s.arg(12 + day % 9);
+            weeks += u"stay desk; wait 3; logout; "_s;
+        }
+        playHistory(m_dir.filePath(u"user/乖宝贝"_s), weeks);
+        playHistory(m_dir.filePath(u"user/小红"_s), u"login; stay reading; quiz 目 1; wait 9"_s,
+                    QDate(2024, 5, 20));
+        m_state.currentUser = 0;
+        m_state.userFolder = m_dir.filePath(u"user/乖宝贝"_s);
+        m_state.settings = SettingsRecord::defaults();
+        Services services;
+        services.prompter = &m_prompter;
+        services.clock = &m_clock;
+        services.random = &m_random;
+        services.sound = &m_sound;
+        m_main = std::make_unique<formmain>(m_state, services, m_dir.path(), QString());
+        m_main->show();
+    }
+    void cleanupTestCase()
+    {
+        m_state.exitAllowed = true;
+        m_main.reset();
+    }
+
+    void theMenuItemAsksTheParentCodeFirst()
+    {
+        QAction *item = m_main->frame()->menu()->M_baogao;
+        QCOMPARE(item->text(), u"学习报告"_s);
+        QVERIFY(m_main->frame()->menu()->M_guanli->actions().contains(item));
+        m_prompter.inputs = {u"999"_s};
+        item->trigger();
+        QVERIFY(!QApplication::activeModalWidget()); // a wrong code opens nothing
+        m_prompter.inputs = {u"123"_s};
+        item->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(shownReport(), 10000);
+        ReportWindow *w = shownReport();
+        QCOMPARE(w->childList->currentText(), u"乖宝贝"_s);
+        QCOMPARE(w->pages->currentIndex(), 1);
+        QVERIFY(w->summaryLabel->text().contains(u"共 20 次登录"_s));
+        // The picture to look at: the whole window as the parent sees it.
+        QTest::qWait(200);
+        const QString shots = QStringLiteral(MIROKA_SHOT_DIR);
+        QDir().mkpath(shots);
+        QVERIFY(w->grab().save(shots + u"/report.png"_s));
+        w->childList->setCurrentIndex(1);
+        QTest::qWait(200);
+        QVERIFY(w->grab().save(shots + u"/report-sister.png"_s));
+        w->close();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    void theTrayItemOpensItToo()
+    {
+        QAction *item = m_main->frame()->tray()->M_baogao;
+        QCOMPARE(item->text(), u"学习报告"_s);
+        item->trigger(); // the parent code was given in this run already
+        QTRY_VERIFY_WITH_TIMEOUT(shownReport(), 10000);
+        ReportWindow *w = shownReport();
+        QCOMPARE(w->childList->count(), 2);
+        w->close();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(TestReportMenu)
+#include "tst_reportmenu.moc"
