@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -283,6 +284,7 @@ bool frm_lianxi::ShowCurrentCharacter()
     const QString character = m_list.current();
     // A score belongs to the character it was given for.
     setScoreText(QString());
+    m_unrated = character;
     Label7->setText(character);
     py_xs->setText(m_deps.pinyin && !character.isEmpty() ? m_deps.pinyin->DefaultReading(character)
                                                          : QString());
@@ -441,6 +443,9 @@ void frm_lianxi::Timer2Tick()
     if (!score)
         return;
     setScoreText(score->text());
+    const QString written = std::exchange(m_unrated, QString());
+    if (!written.isEmpty() && written == Label7->text())
+        Q_EMIT characterWritten(written, score->passed() ? Written::Passed : Written::Failed);
     if (score->passed()) {
         setShadowColour(kPassedShadow);
     } else {
@@ -513,6 +518,9 @@ void frm_lianxi::Command6Click()
         m_deps.output->playTone(kBeepHz, kBeepMs);
     if (Label7->text().isEmpty())
         return;
+    const QString written = std::exchange(m_unrated, QString());
+    if (!written.isEmpty() && written == Label7->text())
+        Q_EMIT characterWritten(written, Written::Learnt);
     m_list.learnt(m_state.records);
     if (ShowCurrentCharacter())
         Timer1.start();

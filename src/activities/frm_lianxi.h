@@ -170,8 +170,16 @@ public:
     QTimer Timer2; // 1000 ms, once: the score
     QTimer Timer_hint; // how long a wrong stroke's hint stays
 
+public:
+    // How a showing of a character went, said once per showing: the first score given for it
+    // (passed or not), or "我学会了" pressed before any score.
+    enum class Written { Passed, Failed, Learnt };
+
 public Q_SLOTS:
     void done(int result) override;
+
+Q_SIGNALS:
+    void characterWritten(const QString &character, frm_lianxi::Written result);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -214,6 +222,7 @@ private:
     QPixmap m_background;
     QPoint m_dragOffset;
     bool m_saved = false;
+    QString m_unrated; // the character shown, until its showing has been said as written
 
     // The stroke check: the medians of the character whose animation was shown last, the stroke
     // being written and the picture before it (a wrong stroke is wiped back to it).

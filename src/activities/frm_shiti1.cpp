@@ -7,6 +7,7 @@
 #include "widgets/activitypictures.h"
 #include "widgets/windowhelpers.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -114,6 +115,8 @@ frm_ShiTi1::frm_ShiTi1(RunState &state, const PinyinTable &table, SoundStore &st
     Command1 = button(u"Command1"_s, kNewSet, 60, 90);
     Command2 = button(u"Command2"_s, kFamiliarSet, 160, 90);
     Com_bihua = button(u"Com_bihua"_s, kByStrokes, 510, 130);
+    Command3 = button(u"Command3"_s, kReviewSet, 648, 62);
+    Command3->hide();
     Option1[0] = new QRadioButton(kPinyinPractice.toString(), this);
     Option1[1] = new QRadioButton(kCharacterPractice.toString(), this);
     for (int i = 0; i < 2; ++i) {
@@ -121,7 +124,7 @@ frm_ShiTi1::frm_ShiTi1(RunState &state, const PinyinTable &table, SoundStore &st
         Option1[i]->setGeometry(280 + i * 110, 505, 105, 28);
     }
     Option1[0]->setChecked(true);
-    for (QWidget *w : {Command1, Command2, Com_bihua})
+    for (QWidget *w : {Command1, Command2, Com_bihua, Command3})
         w->setFont(QFont(kCharacterFont, 14));
     for (QWidget *w : Option1)
         w->setFont(QFont(kCharacterFont, 13));
@@ -131,8 +134,9 @@ frm_ShiTi1::frm_ShiTi1(RunState &state, const PinyinTable &table, SoundStore &st
     setMouseTracking(true);
     Image1->setMouseTracking(true);
 
-    connect(Command1, &QPushButton::clicked, this, [this] { chooseList(false); });
-    connect(Command2, &QPushButton::clicked, this, [this] { chooseList(true); });
+    connect(Command1, &QPushButton::clicked, this, [this] { chooseList(List::New); });
+    connect(Command2, &QPushButton::clicked, this, [this] { chooseList(List::Familiar); });
+    connect(Command3, &QPushButton::clicked, this, [this] { chooseList(List::Review); });
     // A click on the mode already chosen changes nothing.
     connect(Option1[0], &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -162,8 +166,28 @@ frm_ShiTi1::frm_ShiTi1(RunState &state, const PinyinTable &table, SoundStore &st
     choosePinyinPractice();
 }
 
+void frm_ShiTi1::setReviewList(std::function<QString()> reviewList)
+{
+    m_reviewList = std::move(reviewList);
+    Command3->setVisible(bool(m_reviewList));
+}
+
+void frm_ShiTi1::leaveQuestion()
+{
+    if (!m_asked.isEmpty() && m_round.wrongAnswers() > 0)
+        Q_EMIT questionEnded(m_asked, m_round.wrongAnswers(), false);
+    m_asked.clear();
+}
+
+void frm_ShiTi1::closeEvent(QCloseEvent *event)
+{
+    leaveQuestion();
+    QDialog::closeEvent(event);
+}
+
 void frm_ShiTi1::SetNextQuestion()
 {
+    leaveQuestion();
     ++m_question; // a syllable of an earlier question shows no choices
     if (!m_round.SetNextQuestion()) {
         m_choicesPending = false;
@@ -176,6 +200,7 @@ void frm_ShiTi1::SetNextQuestion()
         return;
     }
     const QuizRound::Question &q = m_round.question();
+    m_asked = q.character;
     py_xs[0]->setText(q.reading);
     zi_xs[0]->setText(q.character);
     // The choices come once the syllable's gap has passed; until then no answer counts.
@@ -214,10 +239,17 @@ void frm_ShiTi1::answerClicked(QLabel *label)
         return;
     case QuizRound::Outcome::Wrong:
         duicuo->setText(QString(u"×"_s));
+        if (m_round.wrongAnswers() == 2 && !m_asked.isEmpty()) {
+            Q_EMIT questionEnded(m_asked, 2, false);
+            m_asked.clear();
+        }
         return;
     case QuizRound::Outcome::Right:
         // The tick stays while the next question's syllable plays.
         duicuo->setText(QString(u"√"_s));
+        if (!m_asked.isEmpty())
+            Q_EMIT questionEnded(m_asked, m_round.wrongAnswers(), true);
+        m_asked.clear();
         SetNextQuestion();
         return;
     }
@@ -254,11 +286,23 @@ void frm_ShiTi1::chooseCharacterPractice()
     SetNextQuestion();
 }
 
-void frm_ShiTi1::chooseList(bool familiar)
+void frm_ShiTi1::chooseList(List list)
 {
-    m_round.setList(familiar ? m_state.records.familiar() : m_state.records.newCharacters());
-    Command1->setEnabled(familiar);
-    Command2->setEnabled(!familiar);
+    leaveQuestion();
+    switch (list) {
+    case List::New:
+        m_round.setList(m_state.records.newCharacters());
+        break;
+    case List::Familiar:
+        m_round.setList(m_state.records.familiar());
+        break;
+    case List::Review:
+        m_round.setList(m_reviewList ? m_reviewList() : QString());
+        break;
+    }
+    Command1->setEnabled(list != List::New);
+    Command2->setEnabled(list != List::Familiar);
+    Command3->setEnabled(list != List::Review);
     SetNextQuestion();
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <array>
+#include <functional>
 
 class Prompter;
 class QLabel;
@@ -30,6 +31,7 @@ public:
     static constexpr QStringView kDone = u"完成";
     static constexpr QStringView kNewSet = u"生字";
     static constexpr QStringView kFamiliarSet = u"熟字";
+    static constexpr QStringView kReviewSet = u"复习";
     static constexpr QStringView kPinyinPractice = u"练习拼音";
     static constexpr QStringView kCharacterPractice = u"练习汉字";
     static constexpr QStringView kByStrokes = u"按笔画学习";
@@ -57,9 +59,18 @@ public:
     QPushButton *Command1;
     QPushButton *Command2;
     QPushButton *Com_bihua;
+    QPushButton *Command3; // 复习: shown once there is a review to draw from
     std::array<QRadioButton *, 2> Option1;
 
+    // Where the "复习" list comes from: the characters due today, in order. Until it is set the
+    // button stays hidden.
+    void setReviewList(std::function<QString()> reviewList);
+
 Q_SIGNALS:
+    // A question ended: answered right after wrongAnswers wrong ones, or left unanswered (a new
+    // list or mode, the window closed) after a wrong answer; said once per question, and at
+    // the second wrong answer, since the last choice left then shows nothing of what is known.
+    void questionEnded(const QString &character, int wrongAnswers, bool answeredRight);
     // The window's own full-screen mode: the display to 800 × 600, and back to the recorded mode.
     void fullScreenDisplayRequested();
     void displayRestoreRequested();
@@ -68,6 +79,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void SetNextQuestion();
@@ -76,7 +88,10 @@ private:
     void questionClicked();
     void choosePinyinPractice();
     void chooseCharacterPractice();
-    void chooseList(bool familiar);
+    enum class List { New, Familiar, Review };
+    void chooseList(List list);
+    // The question set last is left: said as ended when it had a wrong answer.
+    void leaveQuestion();
     void playReading(const QString &reading);
     bool mayDrag() const;
 
@@ -89,4 +104,6 @@ private:
     bool m_dragging = false;
     int m_question = 0; // counts the questions set
     bool m_choicesPending = false; // the question's syllable plays; its choices come after it
+    std::function<QString()> m_reviewList;
+    QString m_asked; // the character of the question set last, until it is said as ended
 };

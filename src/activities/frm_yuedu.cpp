@@ -799,8 +799,11 @@ bool Frm_yuedu::eventFilter(QObject *watched, QEvent *event)
         const QVariant cell = watched->property("cell");
         if (cell.isValid()) {
             const int k = cell.toInt();
-            if (m_page.toggle(k))
+            if (const auto moved = m_page.toggle(k)) {
                 showCell(k);
+                if (*moved == CharacterRecords::Direction::ToFamiliar)
+                    Q_EMIT movedToFamiliar(m_page.cell(k).character);
+            }
             return true;
         }
     }

@@ -64,6 +64,8 @@ public:
     QTimer Timer2; // the side panel slides back in
 
 Q_SIGNALS:
+    // A double click moved the character into the familiar set.
+    void movedToFamiliar(const QString &character);
     // A font could not be applied: the settings window should open on its font tab.
     void openSettingsRequested(int tabIndex);
     // The window's own full-screen mode: the display to 800 × 600, and back to the recorded mode.

@@ -25,6 +25,7 @@ void QuizRound::setMode(Mode mode)
 
 bool QuizRound::SetNextQuestion()
 {
+    m_wrongAnswers = 0;
     for (;;) {
         if (finished())
             return false;
@@ -66,8 +67,10 @@ QuizRound::Outcome QuizRound::answer(QStringView text)
 {
     if (finished())
         return Outcome::Ignored;
-    if (text != rightAnswer())
+    if (text != rightAnswer()) {
+        ++m_wrongAnswers;
         return Outcome::Wrong;
+    }
     ++m_position;
     return Outcome::Right;
 }

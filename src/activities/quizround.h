@@ -51,6 +51,8 @@ public:
     Outcome answer(QStringView text);
     // The text that counts as right now.
     QString rightAnswer() const;
+    // Wrong answers given to the question set last.
+    int wrongAnswers() const { return m_wrongAnswers; }
 
 private:
     const PinyinTable &m_table;
@@ -59,4 +61,5 @@ private:
     int m_position = 1;
     Mode m_mode = Mode::Pinyin;
     Question m_question;
+    int m_wrongAnswers = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/formmain.h"
 
+#include "app/childmemory.h"
 #include "app/displayswitch.h"
 #include "app/fullscreendesk.h"
 #include "app/learningarea.h"
@@ -23,6 +24,7 @@
 #include "platform/nullpickupsource.h"
 #include "platform/prompter.h"
 #include "platform/soundoutput.h"
+#include "platform/systemclock.h"
 #include "settings/usersettings.h"
 #include "speech/animationview.h"
 #include "speech/assetcontainer.h"
@@ -143,6 +145,18 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
             [this] { learningArea->voiceChosen(false); });
     connect(m_frame->tray()->M_nvsheng, &QAction::triggered, learningArea,
             [this] { learningArea->voiceChosen(true); });
+    if (!m_services.clock)
+        m_ownClock = std::make_unique<SystemClock>();
+    m_memory = new ChildMemory(m_services.clock ? *m_services.clock : *m_ownClock, this);
+    connect(learningArea, &LearningArea::characterHeard, m_memory, &ChildMemory::heard);
+    connect(m_memory, &ChildMemory::changed, learningArea,
+            [this] { learningArea->ShowReview(m_memory->todayCharacters()); });
+    // The memory file is opened after the load, so that the window shows as soon as before;
+    // the review then joins the lesson list.
+    connect(this, &formmain::loadEnded, this, [this] {
+        if (m_loaded)
+            QMetaObject::invokeMethod(this, [this] { openMemory(); }, Qt::QueuedConnection);
+    });
     WindowContext windows {*this, *m_frame, m_state, *m_data, m_services, m_programFolder};
     registerWindows(windows);
     connect(learningArea->MyBut_exit, &QPushButton::clicked, this,
@@ -541,6 +555,7 @@ void formmain::Shutdown()
     guarded([this] { m_lock->removeFilter(); });
     guarded([this] { ReleasePickupCapture(); });
     guarded([this] { CloseDatabase(); });
+    guarded([this] { m_memory->close(); });
     guarded([this] { RemoveTrayIcon(); });
     m_state.shuttingDown = true;
     guarded([this] { ResetVolume(); });
@@ -562,6 +577,13 @@ void formmain::Shutdown()
     // The box has no window to belong to once the others close: the program ends when it does.
     m_services.prompter->message(m_state.saveErrorMessage, QString(), Prompter::Icon::None,
                                  nullptr, [this] { CloseAllWindows(); });
+}
+
+void formmain::openMemory()
+{
+    if (m_state.userFolder.isEmpty() || m_state.shuttingDown)
+        return;
+    guarded([this] { m_memory->open(m_state.userFolder, m_services.prompter, this); });
 }
 
 void formmain::EndBySession()

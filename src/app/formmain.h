@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class ChildMemory;
+class Clock;
 class ClockService;
 class FullScreenDesk;
 class LearningArea;
@@ -80,6 +82,10 @@ public:
     MousePickup *pickup() const { return m_pickup; }
     // The rest interval of the held capture, in ms (the full-screen desk and the skin timer).
     void SetPickupInterval(int intervalMs);
+
+    // The logged-in child's memory of the characters met and the day's review: opened once the
+    // load has ended.
+    ChildMemory &memory() { return *m_memory; }
 
     // The timed events, the time announcement and the shutdown they may start.
     ClockService *clockService() const { return m_clock.get(); }
@@ -196,6 +202,9 @@ private:
 
     std::unique_ptr<ClockService> m_clock;
     std::unique_ptr<PickupSource> m_noPickup; // stands in when the services bring no capture
+    std::unique_ptr<Clock> m_ownClock; // the system clock, when the services bring none
+    ChildMemory *m_memory = nullptr;
+    void openMemory();
     MousePickup *m_pickup = nullptr;
     MainFrame *m_frame = nullptr;
     QString m_programFolder;

@@ -203,6 +203,13 @@ void LearningArea::buildControls()
     Com_ziku->setObjectName(u"Com_ziku"_s);
     Com_ziku->setGeometry(4, 56, 80, 24);
     Com_ziku->view()->setMinimumWidth(180);
+    // The review count sits in the free room above 退 出, so that nothing else moves.
+    Lab_fuxi = label(this, u"Lab_fuxi", {4, 266, 80, 22}, Qt::AlignCenter);
+    Lab_fuxi->setStyleSheet(u"color: #D04000; font-weight: bold;"_s);
+    Lab_fuxi->setToolTip(u"点这里复习今天该复习的字"_s);
+    Lab_fuxi->setCursor(Qt::PointingHandCursor);
+    Lab_fuxi->installEventFilter(this);
+    Lab_fuxi->hide();
 
     // The animation, the steps and the playing controls at the right.
     animation = new AnimationView(this);
@@ -302,26 +309,47 @@ void LearningArea::FillPlayingCombos()
 void LearningArea::FillLessonList()
 {
     Com_ziku->clear();
+    m_reviewRows = 0;
     Com_ziku->addItems(LessonStepper::lessonListEntries(m_state.lessons));
+    ShowReview(m_reviewText);
 }
 
 void LearningArea::RebuildLessonList(const QStringList &titles)
 {
     Com_ziku->clear();
+    m_reviewRows = 0;
     Com_ziku->addItems(titles);
+    ShowReview(m_reviewText);
     if (titles.isEmpty())
         return;
-    Com_ziku->setCurrentIndex(titles.size() - 1);
-    SelectLesson(titles.size() - 1);
+    const int last = int(titles.size()) - 1 + m_reviewRows;
+    Com_ziku->setCurrentIndex(last);
+    SelectLesson(last);
 }
 
 void LearningArea::SelectDefaultLesson()
 {
     const int index = m_state.settings.defaultLibrary;
-    if (index < 0 || index >= Com_ziku->count())
+    if (index < 0 || index + m_reviewRows >= Com_ziku->count())
         return;
-    Com_ziku->setCurrentIndex(index);
-    SelectLesson(index);
+    Com_ziku->setCurrentIndex(index + m_reviewRows);
+    SelectLesson(index + m_reviewRows);
+}
+
+void LearningArea::ShowReview(const QString &characters)
+{
+    m_reviewText = characters;
+    const qsizetype count = characters.toUcs4().size();
+    Lab_fuxi->setText(count ? kReviewTitle + u" "_s + QString::number(count) : QString());
+    Lab_fuxi->setVisible(count > 0);
+    // Inserting or removing the first row keeps the chosen lesson chosen.
+    if (count > 0 && m_reviewRows == 0) {
+        Com_ziku->insertItem(0, kReviewTitle.toString());
+        m_reviewRows = 1;
+    } else if (count == 0 && m_reviewRows == 1) {
+        Com_ziku->removeItem(0);
+        m_reviewRows = 0;
+    }
 }
 
 void LearningArea::ChooseCharacterFont()
@@ -346,8 +374,12 @@ std::array<QString, 4> LearningArea::details() const
 void LearningArea::SelectLesson(int index)
 {
     m_position = 0;
-    m_lessonText
-        = index >= 0 && index < LessonTable::kSize ? m_state.lessons[index].content : QString();
+    const int lesson = index - m_reviewRows;
+    if (m_reviewRows > 0 && index == 0)
+        m_lessonText = m_reviewText;
+    else
+        m_lessonText = lesson >= 0 && lesson < LessonTable::kSize ? m_state.lessons[lesson].content
+                                                                   : QString();
     showFirstCharacter(Com_ziku->itemText(index));
 }
 
@@ -413,6 +445,7 @@ void LearningArea::ShowStep(std::function<void(bool goOn)> done)
         if (LessonStepper::isPlayableReading(reading)) {
             setPinyinText(reading);
             playing = true;
+            Q_EMIT characterHeard(character);
             m_playback->PlaySyllable(reading, [finish] { finish(true); });
         } else {
             setStepButtonsEnabled(true);
@@ -682,6 +715,12 @@ bool LearningArea::eventFilter(QObject *watched, QEvent *event)
         pinyinClicked();
     else if (watched == py_xs && event->type() == QEvent::MouseMove)
         pinyinHovered();
+    else if (watched == Lab_fuxi && event->type() == QEvent::MouseButtonRelease
+             && m_reviewRows > 0) {
+        // As the list's own choice would.
+        Com_ziku->setCurrentIndex(0);
+        SelectLesson(0);
+    }
     return QFrame::eventFilter(watched, event);
 }
 

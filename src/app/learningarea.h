@@ -65,6 +65,7 @@ public:
     static constexpr int kPinyinPoints = 30;
     static constexpr int kCharacterPoints = 180;
     static constexpr int kHoverDelayMs = 200;
+    static constexpr QStringView kReviewTitle = u"今日复习";
 
     LearningArea(const Deps &deps, QWidget *parent = nullptr);
     ~LearningArea() override;
@@ -87,6 +88,14 @@ public:
 
     void SelectLesson(int index);
     void RestartLesson();
+
+    // The child's characters due today, in order: while there are any, "今日复习" heads the
+    // lesson list as a lesson of those characters and Lab_fuxi tells how many. The lessons'
+    // own entries keep their order below it. A review lesson being stepped through stays as it
+    // was chosen until another lesson is.
+    void ShowReview(const QString &characters);
+    // 1 while the review heads the list, else 0: the list index of lesson i is i + this.
+    int reviewRows() const { return m_reviewRows; }
     // Shows the character at the position; done runs once the step is over, with false when
     // the lesson ended on the "No" answer.
     void ShowStep(std::function<void(bool goOn)> done = {});
@@ -123,6 +132,7 @@ public:
     QLabel *lab_cyR = nullptr;
     QLabel *Lab_hz_s = nullptr;
     QComboBox *Com_ziku = nullptr;
+    QLabel *Lab_fuxi = nullptr; // "今日复习 7"; a click chooses the review
     MyButton *MyButton1 = nullptr; // 上一个
     MyButton *MyButton2 = nullptr; // 下一个
     QLineEdit *zi_in = nullptr;
@@ -156,6 +166,8 @@ public:
 Q_SIGNALS:
     // The font could not be set: the settings window is to open on this page.
     void settingsRequested(int page);
+    // A character of a lesson was shown and its reading played.
+    void characterHeard(const QString &character);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -196,6 +208,8 @@ private:
     std::unique_ptr<Playback> m_playback;
     QString m_lessonText;
     int m_position = 0;
+    QString m_reviewText;
+    int m_reviewRows = 0;
     QString m_pinyinFamily;
     int m_pinyinPoints = kPinyinPoints;
     QTimer m_hoverTimer;

@@ -1,4 +1,5 @@
 #include "activities/frm_lianxi.h"
+#include "app/childmemory.h"
 #include "app/fontaliases.h"
 #include "app/formmain.h"
 #include "app/mainframe.h"
@@ -9,6 +10,23 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+ChildMemory::Writing writingOutcome(frm_lianxi::Written written)
+{
+    switch (written) {
+    case frm_lianxi::Written::Passed:
+        return ChildMemory::Writing::Passed;
+    case frm_lianxi::Written::Failed:
+        return ChildMemory::Writing::Failed;
+    case frm_lianxi::Written::Learnt:
+        return ChildMemory::Writing::Learnt;
+    }
+    return ChildMemory::Writing::Failed;
+}
+
+} // namespace
 
 void registerPracticeWindow(WindowContext &context)
 {
@@ -48,6 +66,13 @@ void registerPracticeWindow(WindowContext &context)
                         hooks.verifyParent = [&frame](std::function<void(bool)> answer) {
                             frame.VerifyParent(std::move(answer));
                         };
-                        return new frm_lianxi(deps, std::move(hooks), strokeCheck.get(), parent);
+                        auto *window
+                            = new frm_lianxi(deps, std::move(hooks), strokeCheck.get(), parent);
+                        ChildMemory *memory = &main.memory();
+                        QObject::connect(window, &frm_lianxi::characterWritten, memory,
+                                         [memory](const QString &c, frm_lianxi::Written w) {
+                                             memory->written(c, writingOutcome(w));
+                                         });
+                        return window;
                     });
 }

@@ -1,4 +1,5 @@
 #include "activities/frm_shiti1.h"
+#include "app/childmemory.h"
 #include "app/formmain.h"
 #include "app/mainframe.h"
 #include "app/programdata.h"
@@ -14,6 +15,10 @@ void registerQuizWindow(WindowContext &context)
             auto *window = new frm_ShiTi1(c.state, c.data.pinyin, c.data.store, c.data.speaker,
                                           *c.services.prompter, *c.services.random, parent);
             formmain &main = c.main;
+            ChildMemory *memory = &main.memory();
+            window->setReviewList([memory] { return memory->todayCharacters(); });
+            QObject::connect(window, &frm_ShiTi1::questionEnded, memory,
+                             &ChildMemory::quizQuestionEnded);
             QObject::connect(window, &frm_ShiTi1::fullScreenDisplayRequested, &main,
                              &formmain::SetFullScreenDisplay);
             QObject::connect(window, &frm_ShiTi1::displayRestoreRequested, &main,

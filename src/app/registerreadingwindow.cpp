@@ -1,4 +1,5 @@
 #include "activities/frm_yuedu.h"
+#include "app/childmemory.h"
 #include "app/fontaliases.h"
 #include "app/formmain.h"
 #include "app/mainframe.h"
@@ -28,6 +29,8 @@ void registerReadingWindow(WindowContext &context)
                                 frame.openWindow(QString::fromUtf16(MainFrame::kSettingsWindow)
                                                  + u':' + QString::number(tab));
                             });
+                        QObject::connect(window, &Frm_yuedu::movedToFamiliar, &main.memory(),
+                                         &ChildMemory::movedToFamiliar);
                         QObject::connect(window, &Frm_yuedu::fullScreenDisplayRequested, &main,
                                          &formmain::SetFullScreenDisplay);
                         QObject::connect(window, &Frm_yuedu::displayRestoreRequested, &main,

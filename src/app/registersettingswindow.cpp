@@ -1,8 +1,10 @@
+#include "app/childmemory.h"
 #include "app/formmain.h"
 #include "app/frm_shezhi.h"
 #include "app/learningarea.h"
 #include "app/mainframe.h"
 #include "app/programdata.h"
+#include "app/reviewsettingssection.h"
 #include "app/timedsettings.h"
 #include "app/windowregistrations.h"
 #include "clock/timedsettingstab.h"
@@ -43,7 +45,12 @@ SettingsTab *makeParentTab(const SettingsWindowParts &parts)
 {
     if (!parts.services.prompter)
         return nullptr;
-    return new ParentTab(parts.main->lock(), *parts.services.prompter);
+    auto *tab = new ParentTab(parts.main->lock(), *parts.services.prompter);
+    ChildMemory *memory = &parts.main->memory();
+    tab->addSection(new ReviewSettingsSection(
+        ChildMemory::settingsFile(parts.state->userFolder),
+        [memory](const ReviewSettings &settings) { memory->applySettings(settings); }));
+    return tab;
 }
 
 frm_shezhi *makeSettingsWindow(const SettingsWindowParts &parts, QWidget *parent, int tab)

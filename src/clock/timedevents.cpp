@@ -39,11 +39,23 @@ std::optional<QDate> parseDate(const QString &text)
     return date;
 }
 
-bool sameSecond(const QString &field, const QTime &now)
+// A late check still fires an event within this many seconds after its moment.
+constexpr int kLateSeconds = 60;
+
+// The last moment at or before now whose time of day the field gives, when it lies after since
+// and less than a minute back and its date fits; else an invalid moment.
+QDateTime passedMoment(const QString &field, const QDateTime &now, const QDateTime &since,
+                       const std::function<bool(const QDate &)> &dateFits)
 {
     const auto time = parseTime(field);
-    return time && time->hour() == now.hour() && time->minute() == now.minute()
-        && time->second() == now.second();
+    if (!time)
+        return {};
+    QDateTime moment(now.date(), *time, now.timeSpec());
+    if (moment > now)
+        moment = QDateTime(now.date().addDays(-1), *time, now.timeSpec());
+    if (moment <= since || moment.secsTo(now) >= kLateSeconds || !dateFits(moment.date()))
+        return {};
+    return moment;
 }
 
 int kindOf(const QString &field)
@@ -94,33 +106,33 @@ void TimedEvents::replace(const QStringList &entries)
         m_entries.resize(firstEmpty);
 }
 
-TimedEvents::Match TimedEvents::examine(const QString &entry, const QDateTime &now, Due &due)
+TimedEvents::Match TimedEvents::examine(const QString &entry, const QDateTime &now,
+                                        const QDateTime &since, Due &due, QDateTime &moment)
 {
     const QStringList f = entry.split(u'#');
     const QTime time = now.time();
     const QDate today = now.date();
     const QString first = f.value(0);
-    if (first == u"D") {
-        if (f.size() >= 4 && sameSecond(f[1], time)) {
-            due = {kindOf(f[3]), f[2]};
-            return Match::Fire;
-        }
-        return Match::None;
-    }
+    const auto repeating = [&](int timeField, const std::function<bool(const QDate &)> &fits) {
+        if (f.size() < timeField + 3)
+            return Match::None;
+        moment = passedMoment(f[timeField], now, since, fits);
+        if (!moment.isValid())
+            return Match::None;
+        due = {kindOf(f[timeField + 2]), f[timeField + 1]};
+        return Match::Fire;
+    };
+    if (first == u"D")
+        return repeating(1, [](const QDate &) { return true; });
     if (first == u"M") {
-        if (f.size() >= 5 && sameSecond(f[2], time) && f[1].trimmed().toInt() == today.day()) {
-            due = {kindOf(f[4]), f[3]};
-            return Match::Fire;
-        }
-        return Match::None;
+        const int day = f.value(1).trimmed().toInt();
+        return repeating(2, [day](const QDate &date) { return date.day() == day; });
     }
     if (first == u"W") {
-        const int weekday = today.dayOfWeek() % 7; // 0 Sunday … 6 Saturday
-        if (f.size() >= 5 && sameSecond(f[2], time) && f[1].contains(QChar(u'0' + weekday))) {
-            due = {kindOf(f[4]), f[3]};
-            return Match::Fire;
-        }
-        return Match::None;
+        const QString weekdays = f.value(1);
+        return repeating(2, [weekdays](const QDate &date) {
+            return weekdays.contains(QChar(u'0' + date.dayOfWeek() % 7)); // 0 Sunday … 6 Saturday
+        });
     }
     // Once: an entry whose date or time cannot be read is left alone.
     if (f.size() < 4)
@@ -146,11 +158,25 @@ TimedEvents::CheckTimedEvents(const std::function<QDateTime()> &now,
                               const QString &path, qsizetype from)
 {
     CheckResult result;
+    const QDateTime start = now();
+    // A clock set back starts the watch anew.
+    if (!m_watchingSince.isValid() || m_watchingSince >= start)
+        m_watchingSince = start.addSecs(-1);
+    m_fired.removeIf([&](const auto &fired) {
+        return fired.value().secsTo(start) >= kLateSeconds || fired.value() > start;
+    });
     qsizetype i = qMax<qsizetype>(0, from);
     while (i < m_entries.size()) {
         const QString entry = m_entries[i];
         Due due;
-        const Match match = examine(entry, now(), due);
+        QDateTime moment;
+        Match match = examine(entry, now(), m_watchingSince, due, moment);
+        if (match == Match::Fire && moment.isValid()) {
+            if (m_fired.value(entry) == moment)
+                match = Match::None;
+            else
+                m_fired.insert(entry, moment);
+        }
         bool held = false;
         if (match == Match::Fire || match == Match::FireAndRemove)
             held = fire && fire(due.kind, due.payload);
@@ -181,7 +207,11 @@ QList<TimedEvents::Due> TimedEvents::dueAt(const QDateTime &now) const
     QList<Due> due;
     for (const QString &entry : m_entries) {
         Due one;
-        const Match match = examine(entry, now, one);
+        QDateTime moment;
+        // Only this second: what a check at that moment would fire, a first one included.
+        const QDateTime second(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                 now.time().second()), now.timeSpec());
+        const Match match = examine(entry, now, second.addMSecs(-1), one, moment);
         if (match == Match::Fire || match == Match::FireAndRemove)
             due.append(one);
     }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,9 +56,10 @@ public:
     void replace(const QStringList &entries);
 
     // One check from the entry at from: fires the due events in table order and removes
-    // one-time events whose moment has come, rewriting the file at path after each removal. The
-    // clock is read anew for every entry, so an event behind a reminder that stays open for a
-    // while misses its second. fire answers true when the event holds the check (it shows a
+    // one-time events whose moment has come, rewriting the file at path after each removal. An
+    // event fires on the first check that sees its moment passed, within the minute after it;
+    // a repeating one once for each moment, and only for moments since the first check.
+    // The clock is read anew for every entry. fire answers true when the event holds the check (it shows a
     // window): the check then stops after that entry and says where it goes on (resumeAt).
     CheckResult CheckTimedEvents(const std::function<QDateTime()> &now,
                                  const std::function<bool(int kind, const QString &payload)> &fire,
@@ -67,7 +69,7 @@ public:
     // replaced while its event was shown.
     quint64 generation() const { return m_generation; }
 
-    // The events that fire at that moment, without removing anything.
+    // The events whose moment is that second, without removing anything.
     QList<Due> dueAt(const QDateTime &now) const;
 
     // The entry texts the settings window adds. time is "hour:minute:00" as typed.
@@ -80,11 +82,19 @@ public:
 
 private:
     enum class Match { None, Fire, FireAndRemove, Remove };
-    static Match examine(const QString &entry, const QDateTime &now, Due &due);
+    // since: the moments up to it were already seen by a check. A repeating entry's moment that
+    // fires goes to moment.
+    static Match examine(const QString &entry, const QDateTime &now, const QDateTime &since,
+                         Due &due, QDateTime &moment);
 
     QStringList m_entries;
     // What the loader did not take (from a blank line on, or past the capacity), written back as
     // it stood: a rewrite must not lose a parent's events the table never held.
     QByteArray m_untaken;
     quint64 m_generation = 0;
+    // The first check looks back one second only: a program started after an event's moment
+    // does not fire it late.
+    QDateTime m_watchingSince;
+    // The moment each repeating entry last fired, so that the checks of its minute fire it once.
+    QHash<QString, QDateTime> m_fired;
 };

@@ -151,6 +151,19 @@ ParentTab::ParentTab(ParentalLock &lock, Prompter &prompter, QWidget *parent)
     m_loaded = true;
 }
 
+void ParentTab::addSection(SettingsTab *section)
+{
+    m_section = section;
+    section->setParent(this);
+    section->setGeometry(5, 260, 780, section->sizeHint().height());
+    section->setVisible(m_open);
+}
+
+bool ParentTab::ownFileChanged() const
+{
+    return m_open && (m_changed || (m_section && m_section->ownFileChanged()));
+}
+
 // Selecting the tab asks for the code until it was given once while the window is open.
 void ParentTab::showEvent(QShowEvent *event)
 {
@@ -161,6 +174,8 @@ void ParentTab::showEvent(QShowEvent *event)
     }
     Frame15->hide();
     Frame17->hide();
+    if (m_section)
+        m_section->hide();
     Frame18->show();
     if (m_lock.code.isDefault()) {
         Text_yz->setText(m_lock.code.factoryCode());
@@ -196,6 +211,8 @@ void ParentTab::Command18_Click()
     if (m_lock.code.opensParent(Text_yz->text())) {
         Frame15->show();
         Frame17->show();
+        if (m_section)
+            m_section->show();
         Frame18->hide();
         m_open = true;
         return;
@@ -362,6 +379,8 @@ void ParentTab::Command16_Click()
 bool ParentTab::saveOwnFile()
 {
     m_lock.parent.lockForbidden = false;
+    if (m_open && m_section && m_section->ownFileChanged() && !m_section->saveOwnFile())
+        return false;
     if (!m_open || !m_changed)
         return true;
     if (Option_suo_mo[0]->isChecked())

@@ -42,13 +42,17 @@ public:
     // cancelled. By default the prompter's file dialog.
     std::function<void(std::function<void(const QString &path)> chosen)> chooseProgram;
 
+    // A part of another subsystem the parent sets behind the same code (the review's settings):
+    // placed under the lists, shown once the code was given, saved with the tab.
+    void addSection(SettingsTab *section);
+
     bool parentOpen() const { return m_open; }
     bool parentChanged() const { return m_changed; }
     QString shownList() const { return m_shownList; }
 
     // The window's save: lock forbidden is cleared on every save; the parent file is written
     // only when the tab was opened with the code and its settings changed.
-    bool ownFileChanged() const override { return m_open && m_changed; }
+    bool ownFileChanged() const override;
     bool saveOwnFile() override;
 
     void Command18_Click();
@@ -105,4 +109,5 @@ private:
     bool m_loaded = false;
     bool m_open = false;
     bool m_changed = false;
+    SettingsTab *m_section = nullptr;
 };

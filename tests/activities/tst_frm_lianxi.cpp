@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -222,6 +223,7 @@ private Q_SLOTS:
         QFETCH(QString, score);
         Rig r(*this, QString(), u"十"_s);
         r.settle();
+        QSignalSpy written(r.window.get(), &frm_lianxi::characterWritten);
         const QList<QPoint> inside = r.templatePoints(true);
         QWidget *box = r.window->Picture1;
         QTest::mousePress(box, Qt::LeftButton, {}, {5, 5});
@@ -236,6 +238,11 @@ private Q_SLOTS:
         QCOMPARE(r.window->Label9[1]->text(), score);
         const bool passed = score.contains(u"过关了");
         QVERIFY(r.window->Label9[1]->styleSheet().contains(passed ? u"#ffff00"_s : u"#cccccc"_s));
+        // The first score of a showing is the one the child's memory gets.
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(written[0][0].toString(), u"十"_s);
+        QCOMPARE(written[0][1].value<frm_lianxi::Written>(),
+                 passed ? frm_lianxi::Written::Passed : frm_lianxi::Written::Failed);
         if (passed) {
             QVERIFY(!r.window->Timer1.isActive());
             QCOMPARE(r.heard().size(), 1);

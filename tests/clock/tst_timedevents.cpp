@@ -165,38 +165,89 @@ private Q_SLOTS:
         QCOMPARE(events.entries(), QStringList {u"D#8:15:00#每天#1"_s});
     }
 
-    // A reminder held open past the minute's first second makes the next event of the same
-    // minute miss its second; a program start does not hold the check up.
-    void twoEventsInOneMinute()
+    // A reminder held open makes the next events of its minute fire when it closes, as long as
+    // that is within the minute after their moment; later they are missed.
+    void eventsBehindAHeldReminder_data()
     {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<QStringList>("fired");
+        QTest::newRow("closed after 4 s")
+            << 4000 << QStringList({u"first"_s, u"second"_s, u"third"_s});
+        QTest::newRow("closed after 2 min") << 120000 << QStringList({u"first"_s});
+    }
+    void eventsBehindAHeldReminder()
+    {
+        QFETCH(int, heldMs);
+        QFETCH(QStringList, fired);
         TimedEvents events;
         events.replace({u"D#9:0:00#first#0"_s, u"D#9:0:00#second#0"_s, u"D#9:0:00#third#1"_s});
         FakeClock clock(at(u"2024-05-06 09:00:00"_s));
-        QStringList fired;
+        QStringList shown;
         const auto now = [&] { return clock.now(); };
+        const auto show = [&](int, const QString &payload) {
+            shown.append(payload);
+            return payload == u"first";
+        };
         // The reminder's window holds the check: it stops there and goes on when it closes.
-        const auto held = events.CheckTimedEvents(
-            now,
-            [&](int, const QString &payload) {
-                fired.append(payload);
-                return payload == u"first";
-            },
-            QString());
-        QCOMPARE(fired, QStringList({u"first"_s}));
+        const auto held = events.CheckTimedEvents(now, show, QString());
+        QCOMPARE(shown, QStringList({u"first"_s}));
         QVERIFY(held.resumeAt >= 0);
-        clock.advance(4000); // the reminder stays open
-        events.CheckTimedEvents(
-            now,
-            [&](int, const QString &payload) {
-                fired.append(payload);
-                return false;
-            },
-            QString(), held.resumeAt);
-        QCOMPARE(fired, QStringList({u"first"_s}));
+        clock.advance(heldMs);
+        events.CheckTimedEvents(now, show, QString(), held.resumeAt);
+        // The next ticks fire nothing again.
+        clock.advance(1000);
+        events.CheckTimedEvents(now, show, QString());
+        QCOMPARE(shown, fired);
+    }
 
-        clock.at = at(u"2024-05-06 09:00:00"_s);
+    // A repeating event fires on the first tick that sees its moment passed, once, within the
+    // minute after it; a program started after the moment leaves it for the next time.
+    void repeatingOnLateTicks_data()
+    {
+        QTest::addColumn<QStringList>("ticks"); // the checks' moments
+        QTest::addColumn<int>("fired");
+        QTest::newRow("every second") << QStringList({u"08:14:59"_s, u"08:15:00"_s, u"08:15:01"_s})
+                                      << 1;
+        QTest::newRow("the second skipped")
+            << QStringList({u"08:14:59"_s, u"08:15:03"_s, u"08:15:04"_s}) << 1;
+        QTest::newRow("a minute skipped") << QStringList({u"08:14:59"_s, u"08:16:00"_s}) << 0;
+        QTest::newRow("started after it") << QStringList({u"08:15:02"_s, u"08:15:03"_s}) << 0;
+        QTest::newRow("the next day again")
+            << QStringList({u"08:15:00"_s, u"08:15:01"_s, u"+08:15:02"_s}) << 2;
+        QTest::newRow("not on another weekday") << QStringList({u"08:14:59"_s, u"+08:15:02"_s})
+                                                << 0;
+    }
+    void repeatingOnLateTicks()
+    {
+        QFETCH(QStringList, ticks);
+        QFETCH(int, fired);
+        TimedEvents events;
+        // Every day, and on Mondays (2024-05-06 is one).
+        const bool weekly = QString::fromUtf8(QTest::currentDataTag()).contains(u"weekday"_s);
+        events.replace({weekly ? u"W#1#8:15:00#x#1"_s : u"D#8:15:00#x#1"_s});
+        FakeClock clock;
+        int shown = 0;
+        for (QString tick : ticks) {
+            const bool nextDay = tick.startsWith(u'+');
+            tick.remove(u'+');
+            clock.at = at((nextDay ? u"2024-05-07 "_s : u"2024-05-06 "_s) + tick);
+            events.CheckTimedEvents([&] { return clock.now(); },
+                                    [&](int, const QString &) {
+                                        ++shown;
+                                        return false;
+                                    },
+                                    QString());
+        }
+        QCOMPARE(shown, fired);
+    }
+
+    // A program start does not hold the check up: two events of one second fire together.
+    void twoEventsInOneSecond()
+    {
+        TimedEvents events;
+        FakeClock clock(at(u"2024-05-06 09:00:00"_s));
+        QStringList fired;
         events.replace({u"D#9:0:00#a#1"_s, u"D#9:0:00#b#3"_s});
-        fired.clear();
         events.CheckTimedEvents([&] { return clock.now(); },
                                 [&](int, const QString &payload) {
                                     fired.append(payload);

@@ -6,6 +6,7 @@
 
 #include "../common/commandregistry.h"
 #include "memory/reviewqueue.h"
+#include "memory/reviewsettings.h"
 #include "platform/systemclock.h"
 #include "users/usernames.h"
 
@@ -45,8 +46,11 @@ int memory(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "memory: " << opening.error << '\n';
         return 1;
     }
+    // The day's limit is the parent's, as the program's own list has it.
+    const ReviewSettings settings
+        = ReviewSettings::load(ReviewSettings::fileIn(QFileInfo(folder).path()));
     const QList<CharacterMemory> characters
-        = dueOnly ? ReviewQueue(store, clock).today() : store.characters();
+        = dueOnly ? ReviewQueue(store, clock, settings.dailyLimit).today() : store.characters();
     for (const CharacterMemory &m : characters)
         out << m.character << '\t' << (m.state ? number(m.state->stability) : u"-"_s) << '\t'
             << (m.state ? number(m.state->difficulty) : u"-"_s) << '\t'
