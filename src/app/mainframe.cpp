@@ -166,7 +166,9 @@ bool MainFrame::openWindow(const QString &name, std::function<void()> closed)
     QWidget *window = factory(&m_window);
     if (!window)
         return false;
+    connect(window, &QObject::destroyed, this, [this, name] { Q_EMIT windowClosed(name); });
     ShowDialog(window, std::move(closed));
+    Q_EMIT windowOpened(name, window);
     return true;
 }
 

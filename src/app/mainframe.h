@@ -137,6 +137,10 @@ Q_SIGNALS:
     void pickupIntervalChanged(int ms);
     void closeAllWindowsRequested(); // the end of the restart; unanswered, the program quits
     void lessonsSaved(const QStringList &titles); // the editor wrote the library
+    // A window the menus open by its name was shown, or has closed (the session log counts the
+    // time in each).
+    void windowOpened(const QString &name, QWidget *window);
+    void windowClosed(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
