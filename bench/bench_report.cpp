@@ -29,9 +29,7 @@ void BM_Figures(benchmark::State &state)
     const BenchClock clock;
     int known = 0;
     for (auto _ : state)
-        known = ReportFigures::forChild(QStringLiteral("child"), g_folder, clock.now())
-                    .now()
-                    .fresh;
+        known = ReportFigures::forChild(QStringLiteral("child"), g_folder, clock.now()).now().fresh;
     state.counters["new"] = known;
 }
 BENCHMARK(BM_Figures)->Unit(benchmark::kMillisecond);
@@ -60,7 +58,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--write-history")
         return makeYearHistory(QString::fromLocal8Bit(argv[2]), QDateTime::currentDateTime()) ? 0
-                                                                                             : 1;
+                                                                                              : 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

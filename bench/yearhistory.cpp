@@ -114,8 +114,8 @@ bool makeYearHistory(const QString &userFolder, const QDateTime &end, const Year
                      "VALUES (?, ?, ?, ?)"_s);
         QSqlQuery sums(db.connection());
         sums.prepare(u"INSERT INTO arithmetic (time, drill, right, total) VALUES (?, ?, ?, ?)"_s);
-        const QStringList activities {u"main"_s,     u"reading"_s,    u"practice"_s,
-                                      u"quiz"_s,     u"arithmetic"_s, u"desk"_s};
+        const QStringList activities {u"main"_s, u"reading"_s,    u"practice"_s,
+                                      u"quiz"_s, u"arithmetic"_s, u"desk"_s};
         for (int n = 0; n < size.sessions; ++n) {
             // Spread over the year, a few a day, each of 10 to 40 minutes in 3 to 6 stays.
             qint64 t = start.toMSecsSinceEpoch() + span * n / size.sessions
@@ -127,8 +127,7 @@ bool makeYearHistory(const QString &userFolder, const QDateTime &end, const Year
             for (int i = 0; i < stays; ++i) {
                 const qint64 length = (2 + qint64(random.bounded(9))) * kMinute;
                 stay.addBindValue(n + 1);
-                stay.addBindValue(i % 2 == 0 ? activities[0]
-                                             : activities[1 + random.bounded(5)]);
+                stay.addBindValue(i % 2 == 0 ? activities[0] : activities[1 + random.bounded(5)]);
                 stay.addBindValue(t);
                 stay.addBindValue(t + length);
                 if (!stay.exec())

@@ -1,7 +1,6 @@
 #include "app/formmain.h"
 
 #include "app/childmemory.h"
-#include "app/sessionrecorder.h"
 #include "app/displayswitch.h"
 #include "app/fullscreendesk.h"
 #include "app/learningarea.h"
@@ -9,6 +8,7 @@
 #include "app/mainmenu.h"
 #include "app/pointerfile.h"
 #include "app/programdata.h"
+#include "app/sessionrecorder.h"
 #include "app/startup.h"
 #include "app/trayicon.h"
 #include "app/windowregistrations.h"

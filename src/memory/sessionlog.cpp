@@ -35,8 +35,7 @@ struct SessionLog::Statements
     {
         login.prepare(u"INSERT INTO sessions (login) VALUES (?)"_s);
         logout.prepare(u"UPDATE sessions SET logout = ? WHERE id = ?"_s);
-        stayStart.prepare(
-            u"INSERT INTO activities (session, activity, start) VALUES (?, ?, ?)"_s);
+        stayStart.prepare(u"INSERT INTO activities (session, activity, start) VALUES (?, ?, ?)"_s);
         stayEnd.prepare(u"UPDATE activities SET end = ? WHERE id = ?"_s);
         arithmetic.prepare(
             u"INSERT INTO arithmetic (time, drill, right, total) VALUES (?, ?, ?, ?)"_s);

@@ -1,7 +1,7 @@
 #include "reportcharts.h"
 
-#include <QCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QLegend>
@@ -103,9 +103,9 @@ QChart *known(const LearningReport &report, LearningReport::Period period)
     axisX->setFormat(period == LearningReport::Period::Month ? u"yyyy-MM"_s : u"MM-dd"_s);
     // A first day alone is a dot on a day's width, not a point lost on the axis.
     if (!points.isEmpty())
-        axisX->setRange(std::min(points.constFirst().day, points.constLast().day.addDays(-1))
-                            .startOfDay(),
-                        points.constLast().day.startOfDay());
+        axisX->setRange(
+            std::min(points.constFirst().day, points.constLast().day.addDays(-1)).startOfDay(),
+            points.constLast().day.startOfDay());
     for (QLineSeries *s : {familiar, fresh, remembered})
         s->setPointsVisible(points.size() < 40);
     axisX->setTickCount(std::clamp(int(points.size()), 2, 8));
@@ -158,8 +158,9 @@ QChart *minutes(const LearningReport &report)
 namespace {
 
 // Weeks on a time axis, a point at each Monday: a year of weeks keeps readable labels.
-QChart *weekly(const QString &title, const LearningReport &report,
-               const QList<std::pair<QLineSeries *, double (LearningReport::Week::*)() const>> &lines)
+QChart *
+weekly(const QString &title, const LearningReport &report,
+       const QList<std::pair<QLineSeries *, double (LearningReport::Week::*)() const>> &lines)
 {
     QChart *chart = chartTitled(title);
     for (const auto &[series, rate] : lines) {
@@ -174,10 +175,10 @@ QChart *weekly(const QString &title, const LearningReport &report,
     auto *axisX = new QDateTimeAxis;
     axisX->setFormat(u"MM-dd"_s);
     if (!report.weeks.isEmpty())
-        axisX->setRange(std::min(report.weeks.constFirst().monday,
-                                 report.weeks.constLast().monday.addDays(-7))
-                            .startOfDay(),
-                        report.weeks.constLast().monday.startOfDay());
+        axisX->setRange(
+            std::min(report.weeks.constFirst().monday, report.weeks.constLast().monday.addDays(-7))
+                .startOfDay(),
+            report.weeks.constLast().monday.startOfDay());
     axisX->setTickCount(std::clamp(int(report.weeks.size()), 2, 8));
     styleAxis(axisX, u"每周一"_s);
     auto *axisY = new QValueAxis;

@@ -29,8 +29,7 @@ class Page
 public:
     Page(QPainter &painter, QPagedPaintDevice &device)
         : m_painter(painter), m_device(device),
-          m_area(device.pageLayout().paintRectPixels(device.logicalDpiX())),
-          m_y(0)
+          m_area(device.pageLayout().paintRectPixels(device.logicalDpiX())), m_y(0)
     {
         m_area.moveTo(0, 0);
     }
@@ -51,7 +50,10 @@ public:
         m_y += std::max(used.height(), metrics.height());
     }
 
-    void space(qreal lines) { m_y += lines * QFontMetricsF(ReportCharts::chineseFont(11), &m_device).height(); }
+    void space(qreal lines)
+    {
+        m_y += lines * QFontMetricsF(ReportCharts::chineseFont(11), &m_device).height();
+    }
 
     void chart(QChart *chart, qreal heightShare)
     {

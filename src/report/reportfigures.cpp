@@ -234,8 +234,8 @@ LearningReport ReportFigures::compute(MemoryDatabase &db, const QDateTime &now, 
             Activity a;
             if (!SessionLog::activityNamed(q.value(0).toString(), a))
                 continue;
-            stays.append({int(a), q.value(1).toLongLong(),
-                          q.isNull(2) ? -1 : q.value(2).toLongLong()});
+            stays.append(
+                {int(a), q.value(1).toLongLong(), q.isNull(2) ? -1 : q.value(2).toLongLong()});
         }
     }
     q.finish();

@@ -94,9 +94,9 @@ QStringList everything(const LearningReport &report, LearningReport::Period peri
 
     lines << QString() << u"每周（周一 试题正确率 写字过关率 算术成绩）"_s;
     for (const LearningReport::Week &w : report.weeks)
-        lines << u"%1\t%2\t%3\t%4"_s.arg(w.monday.toString(Qt::ISODate),
-                                          percent(w.quizAccuracy()), percent(w.writingPassRate()),
-                                          percent(w.arithmeticScore()));
+        lines << u"%1\t%2\t%3\t%4"_s.arg(w.monday.toString(Qt::ISODate), percent(w.quizAccuracy()),
+                                         percent(w.writingPassRate()),
+                                         percent(w.arithmeticScore()));
 
     lines << QString() << u"今天该复习的字（共 %1 个）"_s.arg(report.dueCount);
     lines << characterLines(report.due);

@@ -149,8 +149,8 @@ void ReportWindow::showChild(int index)
     QString error;
     m_report = ReportFigures::forChild(child.name, child.folder, now, 0, &error);
     if (!error.isEmpty() && m_deps.prompter)
-        m_deps.prompter->message(text(kUnreadable) + error, text(kTitle),
-                                 Prompter::Icon::Warning, this);
+        m_deps.prompter->message(text(kUnreadable) + error, text(kTitle), Prompter::Icon::Warning,
+                                 this);
     m_period = m_report.fittingPeriod();
     {
         const QSignalBlocker quiet(periodList);
@@ -208,8 +208,8 @@ void ReportWindow::fillCharacters(QWidget *row, const QList<LearningReport::Char
         auto *stack = new QVBoxLayout(cell);
         stack->setContentsMargins(2, 0, 2, 0);
         stack->setSpacing(0);
-        auto *pinyin = new QLabel(m_deps.speaker ? m_deps.speaker->ReadingAt(c.character, 1)
-                                                 : QString());
+        auto *pinyin
+            = new QLabel(m_deps.speaker ? m_deps.speaker->ReadingAt(c.character, 1) : QString());
         pinyin->setObjectName(u"pinyin"_s);
         pinyin->setAlignment(Qt::AlignCenter);
         pinyin->setFont(ReportCharts::pinyinFont(11));
@@ -249,9 +249,9 @@ void ReportWindow::askPdfFile()
 {
     if (!m_deps.prompter)
         return;
-    const QString suggested = QDir::home().filePath(text(kTitle) + u'-' + m_report.child + u'-'
-                                                    + m_report.today.toString(u"yyyyMMdd"_s)
-                                                    + u".pdf"_s);
+    const QString suggested
+        = QDir::home().filePath(text(kTitle) + u'-' + m_report.child + u'-'
+                                + m_report.today.toString(u"yyyyMMdd"_s) + u".pdf"_s);
     m_deps.prompter->saveFile(text(kSavePdf), u"PDF (*.pdf)"_s, suggested, this,
                               [this](std::optional<QString> file) {
                                   if (file)

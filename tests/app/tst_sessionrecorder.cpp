@@ -49,10 +49,10 @@ class TestSessionRecorder : public QObject
             QStringList fields;
             for (int i = 0; q.value(i).isValid(); ++i)
                 // Times as minutes after the start, anything else as it is.
-                fields << (q.value(i).isNull()                    ? u"-"_s
-                           : q.value(i).toLongLong() < 1000000000000 ? q.value(i).toString()
-                                              : QString::number((q.value(i).toLongLong() - start)
-                                                                / 60000));
+                fields << (q.value(i).isNull() ? u"-"_s
+                               : q.value(i).toLongLong() < 1000000000000
+                               ? q.value(i).toString()
+                               : QString::number((q.value(i).toLongLong() - start) / 60000));
             found << fields.join(u' ');
         }
         return found;
@@ -84,8 +84,8 @@ private Q_SLOTS:
             const int right = PracticeSet::result(drill->practiceKind(), drill->practiceSet()[i]);
             drill->Text1[i]->setText(QString::number(i == 0 ? right + 1 : right));
         }
-        drill->Text1[0]->setText(QString::number(
-            PracticeSet::result(drill->practiceKind(), drill->practiceSet()[0])));
+        drill->Text1[0]->setText(
+            QString::number(PracticeSet::result(drill->practiceKind(), drill->practiceSet()[0])));
         m_clock.advance(60000);
         const QPointer<frm_suanshu> closing = drill;
         drill->close();
@@ -100,8 +100,8 @@ private Q_SLOTS:
 
         QCOMPARE(rows(u"SELECT id, login, logout FROM sessions"_s), QStringList {u"1 0 22"_s});
         QCOMPARE(rows(u"SELECT activity, start, end FROM activities ORDER BY id"_s),
-                 (QStringList {u"main 0 5"_s, u"arithmetic 5 9"_s, u"main 9 11"_s,
-                               u"desk 11 21"_s, u"main 21 22"_s}));
+                 (QStringList {u"main 0 5"_s, u"arithmetic 5 9"_s, u"main 9 11"_s, u"desk 11 21"_s,
+                               u"main 21 22"_s}));
         QCOMPARE(rows(u"SELECT drill, time, right || '/' || total FROM arithmetic"_s),
                  QStringList {u"practice 8 19/20"_s});
         main.reset();

@@ -28,7 +28,7 @@ QStringList rows(const QString &folder, const QString &sql, qint64 start)
         for (int i = 0; i < q.record().count(); ++i) {
             const QVariant v = q.value(i);
             fields << (v.isNull() ? u"-"_s
-                       : v.typeId() == QMetaType::LongLong && v.toLongLong() > 1000000000
+                           : v.typeId() == QMetaType::LongLong && v.toLongLong() > 1000000000
                            ? QString::number((v.toLongLong() - start) / kMinute)
                            : v.toString());
         }

@@ -20,41 +20,41 @@ inline QDateTime playHistory(const QString &folder, const QString &script,
 {
     FakeClock clock(QDateTime(start, QTime(9, 0)));
     {
-    MemoryStore store(clock);
-    SessionLog log(clock);
-    store.open(folder);
-    log.open(folder);
-    const QStringList events = script.split(u';', Qt::SkipEmptyParts);
-    for (const QString &event : events) {
-        const QStringList w = event.simplified().split(u' ');
-        const QString &verb = w.value(0);
-        if (verb == u"day")
-            clock.at = QDateTime(start.addDays(w.value(1).toInt()), QTime(9, 0));
-        else if (verb == u"at")
-            clock.at = QDateTime(clock.at.date(), QTime::fromString(w.value(1), u"HH:mm"));
-        else if (verb == u"wait")
-            clock.advance(qint64(w.value(1).toInt()) * 60 * 1000);
-        else if (verb == u"meet")
-            store.recordExposure(w.value(1));
-        else if (verb == u"quiz" || verb == u"write" || verb == u"read")
-            store.recordReview(w.value(1), Rating(w.value(2).toInt()),
-                               verb == u"quiz"    ? ReviewSource::Quiz
-                                   : verb == u"write" ? ReviewSource::Writing
-                                                      : ReviewSource::Reading);
-        else if (verb == u"login")
-            log.beginSession();
-        else if (verb == u"logout")
-            log.endSession();
-        else if (verb == u"stay") {
-            Activity a;
-            if (SessionLog::activityNamed(w.value(1), a))
-                log.beginActivity(a);
-        } else if (verb == u"leave")
-            log.endActivity();
-        else if (verb == u"sums")
-            log.recordArithmetic(QStringLiteral("practice"), w.value(1).toInt(),
-                                 w.value(2).toInt());
-    }
+        MemoryStore store(clock);
+        SessionLog log(clock);
+        store.open(folder);
+        log.open(folder);
+        const QStringList events = script.split(u';', Qt::SkipEmptyParts);
+        for (const QString &event : events) {
+            const QStringList w = event.simplified().split(u' ');
+            const QString &verb = w.value(0);
+            if (verb == u"day")
+                clock.at = QDateTime(start.addDays(w.value(1).toInt()), QTime(9, 0));
+            else if (verb == u"at")
+                clock.at = QDateTime(clock.at.date(), QTime::fromString(w.value(1), u"HH:mm"));
+            else if (verb == u"wait")
+                clock.advance(qint64(w.value(1).toInt()) * 60 * 1000);
+            else if (verb == u"meet")
+                store.recordExposure(w.value(1));
+            else if (verb == u"quiz" || verb == u"write" || verb == u"read")
+                store.recordReview(w.value(1), Rating(w.value(2).toInt()),
+                                   verb == u"quiz"        ? ReviewSource::Quiz
+                                       : verb == u"write" ? ReviewSource::Writing
+                                                          : ReviewSource::Reading);
+            else if (verb == u"login")
+                log.beginSession();
+            else if (verb == u"logout")
+                log.endSession();
+            else if (verb == u"stay") {
+                Activity a;
+                if (SessionLog::activityNamed(w.value(1), a))
+                    log.beginActivity(a);
+            } else if (verb == u"leave")
+                log.endActivity();
+            else if (verb == u"sums")
+                log.recordArithmetic(QStringLiteral("practice"), w.value(1).toInt(),
+                                     w.value(2).toInt());
+        }
     }
     if (script.trimmed().endsWith(u"killed")) {
         MemoryDatabase db;

@@ -60,21 +60,21 @@ private Q_SLOTS:
                                  << u"67% - -"_s << u""_s << u""_s << 0 << u"山水"_s;
         QTest::newRow("minutes") << u"login; stay main; wait 5; stay quiz; wait 10; stay main;"
                                     " wait 3; logout"_s
-                                 << u"0/0/0"_s << u"- - -"_s << u"主画面=8 试题=10"_s << u""_s
-                                 << 0 << u""_s;
-        QTest::newRow("a settings window between") << u"login; stay main; wait 5; leave; wait 20;"
-                                                      " stay desk; wait 4; logout"_s
-                                                   << u"0/0/0"_s << u"- - -"_s
-                                                   << u"主画面=5 全屏桌面=4"_s << u""_s << 0
-                                                   << u""_s;
-        QTest::newRow("over midnight") << u"at 23:50; login; stay reading; wait 20; logout"_s
-                                       << u"0/0/0"_s << u"- - -"_s << u"阅读=10"_s << u"阅读=10"_s
-                                       << 0 << u""_s;
+                                 << u"0/0/0"_s << u"- - -"_s << u"主画面=8 试题=10"_s << u""_s << 0
+                                 << u""_s;
+        QTest::newRow("a settings window between")
+            << u"login; stay main; wait 5; leave; wait 20;"
+               " stay desk; wait 4; logout"_s
+            << u"0/0/0"_s << u"- - -"_s << u"主画面=5 全屏桌面=4"_s << u""_s << 0 << u""_s;
+        QTest::newRow("over midnight")
+            << u"at 23:50; login; stay reading; wait 20; logout"_s << u"0/0/0"_s << u"- - -"_s
+            << u"阅读=10"_s << u"阅读=10"_s << 0 << u""_s;
         // A run killed in a stay: counted until now, at most an hour.
-        QTest::newRow("killed in a stay") << u"login; stay practice; wait 90; killed"_s << u"0/0/0"_s
-                                          << u"- - -"_s << u"练习=60"_s << u""_s << 0 << u""_s;
-        QTest::newRow("sums") << u"sums 18 20; sums 10 20"_s << u"0/0/0"_s << u"- - 70%"_s
-                              << u""_s << u""_s << 0 << u""_s;
+        QTest::newRow("killed in a stay")
+            << u"login; stay practice; wait 90; killed"_s << u"0/0/0"_s << u"- - -"_s
+            << u"练习=60"_s << u""_s << 0 << u""_s;
+        QTest::newRow("sums") << u"sums 18 20; sums 10 20"_s << u"0/0/0"_s << u"- - 70%"_s << u""_s
+                              << u""_s << 0 << u""_s;
     }
 
     void figures()
@@ -138,11 +138,12 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QString error;
-        const LearningReport r
-            = ReportFigures::forChild(u"小红"_s, dir.path(), QDateTime::currentDateTime(), 0, &error);
+        const LearningReport r = ReportFigures::forChild(u"小红"_s, dir.path(),
+                                                         QDateTime::currentDateTime(), 0, &error);
         QVERIFY(r.isEmpty());
         QVERIFY(error.isEmpty());
-        QVERIFY(ReportText::summary(r).join(u'\n').contains(QString::fromUtf16(ReportText::kEmpty)));
+        QVERIFY(
+            ReportText::summary(r).join(u'\n').contains(QString::fromUtf16(ReportText::kEmpty)));
     }
 
     void aDamagedFileIsAnEmptyReportWithAReason()
@@ -153,8 +154,8 @@ private Q_SLOTS:
         f.write("not a database at all");
         f.close();
         QString error;
-        const LearningReport r
-            = ReportFigures::forChild(u"小红"_s, dir.path(), QDateTime::currentDateTime(), 0, &error);
+        const LearningReport r = ReportFigures::forChild(u"小红"_s, dir.path(),
+                                                         QDateTime::currentDateTime(), 0, &error);
         QVERIFY(r.isEmpty());
         QVERIFY(!error.isEmpty());
     }

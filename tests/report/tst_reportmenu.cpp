@@ -54,8 +54,8 @@ private Q_SLOTS:
             QVERIFY(QDir(m_dir.path()).mkpath(u"user/"_s + name));
         }
         QString weeks;
-        const QStringList characters = {u"山"_s, u"水"_s, u"火"_s, u"人"_s, u"大"_s, u"小"_s,
-                                        u"上"_s, u"下"_s, u"天"_s, u"口"_s};
+        const QStringList characters = {u"山"_s, u"水"_s, u"火"_s, u"人"_s, u"大"_s,
+                                        u"小"_s, u"上"_s, u"下"_s, u"天"_s, u"口"_s};
         for (int day = 0; day < 20; ++day) {
             weeks += u"day %1; login; stay main; wait 6; stay quiz; "_s.arg(day);
             for (int i = 0; i <= day % characters.size(); ++i)

@@ -18,8 +18,7 @@ int dispatch(int argc, char **argv)
     const QString asked = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const auto named = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command &c) { return c.name == asked; });
-    const std::unique_ptr<QCoreApplication> app
-        = named != commands.end() && named->application
+    const std::unique_ptr<QCoreApplication> app = named != commands.end() && named->application
         ? named->application(argc, argv)
         : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);

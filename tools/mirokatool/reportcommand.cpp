@@ -81,7 +81,7 @@ int report(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const CommandRegistry::Add kReport(
-    {u"report"_s, u"USER [--days N] [--pdf FILE]"_s, report, drawingApplication});
+const CommandRegistry::Add kReport({u"report"_s, u"USER [--days N] [--pdf FILE]"_s, report,
+                                    drawingApplication});
 
 } // namespace
