@@ -1,6 +1,8 @@
+#include "../language/readingfixture.h"
 #include "app/formmain.h"
 #include "app/mainframe.h"
 #include "app/mainmenu.h"
+#include "app/programdata.h"
 #include "app/trayicon.h"
 #include "core/runstate.h"
 #include "doubles/fakeclock.h"
@@ -9,6 +11,7 @@
 #include "doubles/scriptedprompter.h"
 #include "historyscript.h"
 #include "report/reportwindow.h"
+#include "speech/soundstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +41,7 @@ class TestReportMenu : public QObject
     FakeRandom m_random;
     FakeSoundOutput m_sound;
     std::unique_ptr<formmain> m_main;
+    QString recording; // the syllable of 日
 
     static ReportWindow *shownReport()
     {
@@ -54,8 +58,9 @@ private Q_SLOTS:
             QVERIFY(QDir(m_dir.path()).mkpath(u"user/"_s + name));
         }
         QString weeks;
-        const QStringList characters = {u"山"_s, u"水"_s, u"火"_s, u"人"_s, u"大"_s,
-                                        u"小"_s, u"上"_s, u"下"_s, u"天"_s, u"口"_s};
+        // Characters of the reading fixture, so that each has its reading and its syllable.
+        const QStringList characters = {u"人"_s, u"日"_s, u"月"_s, u"年"_s, u"好"_s,
+                                        u"三"_s, u"十"_s, u"我"_s, u"是"_s, u"有"_s};
         for (int day = 0; day < 20; ++day) {
             weeks += u"day %1; login; stay main; wait 6; stay quiz; "_s.arg(day);
             for (int i = 0; i <= day % characters.size(); ++i)
@@ -79,7 +84,17 @@ private Q_SLOTS:
         services.clock = &m_clock;
         services.random = &m_random;
         services.sound = &m_sound;
+        QVERIFY(writeReadingFixture(m_dir.path()));
+        // The recording of 日 in the male voice, empty: what is played is told by its name.
+        recording = SoundLibrary::filePath(m_dir.path(), SoundKey(u"rì"_s), false);
+        QVERIFY(QDir().mkpath(QFileInfo(recording).path()));
+        QFile f(recording);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
         m_main = std::make_unique<formmain>(m_state, services, m_dir.path(), QString());
+        ProgramData &data = m_main->data();
+        data.polyphonic.LoadPolyphonicLists(data.pinyin, m_dir.path());
+        QVERIFY(data.pinyin.LoadPinyinTable(m_dir.path()));
         m_main->show();
     }
     void cleanupTestCase()
@@ -103,6 +118,16 @@ private Q_SLOTS:
         QCOMPARE(w->childList->currentText(), u"乖宝贝"_s);
         QCOMPARE(w->pages->currentIndex(), 1);
         QVERIFY(w->summaryLabel->text().contains(u"共 20 次登录"_s));
+        // The hardest character shows its reading and plays its syllable when clicked.
+        auto *hardest = w->hardestRow->findChild<QPushButton *>(u"character"_s);
+        QVERIFY(hardest);
+        auto *reading = w->hardestRow->findChild<QLabel *>(u"pinyin"_s);
+        QCOMPARE(hardest->text(), u"日"_s);
+        QCOMPARE(reading->text(), u"rì"_s);
+        m_sound.calls.clear();
+        hardest->click();
+        QTRY_VERIFY(!m_sound.callsOf(u"syllable"_s).isEmpty());
+        QCOMPARE(m_sound.callsOf(u"syllable"_s).constFirst().path, recording);
         // The picture to look at: the whole window as the parent sees it.
         QTest::qWait(200);
         const QString shots = QStringLiteral(MIROKA_SHOT_DIR);
