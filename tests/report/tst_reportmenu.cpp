@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +135,10 @@ private Q_SLOTS:
         const QString shots = QStringLiteral(MIROKA_SHOT_DIR);
         QDir().mkpath(shots);
         QVERIFY(w->grab().save(shots + u"/report.png"_s));
+        auto *scroll = w->findChild<QScrollArea *>();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTest::qWait(100);
+        QVERIFY(w->grab().save(shots + u"/report-characters.png"_s));
         w->childList->setCurrentIndex(1);
         QTest::qWait(200);
         QVERIFY(w->grab().save(shots + u"/report-sister.png"_s));
