@@ -37,10 +37,9 @@ SessionRecorder::SessionRecorder(const Clock &clock, const RunState &state, Main
     connect(&frame, &MainFrame::windowClosed, this, &SessionRecorder::windowClosed);
 }
 
-SessionRecorder::~SessionRecorder()
-{
-    end();
-}
+// A main window deleted without its shutdown (a test's) leaves the session open, as a kill
+// does: the clock may already be gone.
+SessionRecorder::~SessionRecorder() = default;
 
 void SessionRecorder::begin()
 {
@@ -55,6 +54,7 @@ void SessionRecorder::begin()
 
 void SessionRecorder::end()
 {
+    m_log.endSession();
     m_log.close();
 }
 

@@ -81,8 +81,6 @@ MemoryDatabase::Opening SessionLog::open(const QString &userFolder)
 
 void SessionLog::close()
 {
-    if (isOpen() && inSession())
-        endSession();
     m_session = 0;
     m_stay = 0;
     m_sql.reset(); // the statements go before their connection

@@ -25,7 +25,8 @@ public:
     // Opens <userFolder>/memory.sqlite for writing, as the memory store does (a damaged file is
     // set aside by whichever opens it first).
     MemoryDatabase::Opening open(const QString &userFolder);
-    // Ends the session and the stay still open, then lets the file go.
+    // Lets the file go. A session still open stays open in the file, as after a kill: the log
+    // may outlive its clock, so closing never asks the time (endSession first for a logout).
     void close();
     bool isOpen() const;
 

@@ -105,6 +105,7 @@ private Q_SLOTS:
         QVERIFY(store.recordReview(u"山"_s, Rating::Good, ReviewSource::Quiz));
         QVERIFY(log.beginActivity(Activity::Practice));
         QVERIFY(store.recordReview(u"水"_s, Rating::Again, ReviewSource::Writing));
+        QVERIFY(log.endSession());
         log.close();
         store.close();
         QCOMPARE(rows(dir.path(), u"SELECT character FROM reviews"_s, 0),

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -158,6 +159,19 @@ private Q_SLOTS:
         const QString text = pdfText(file);
         QVERIFY2(text.contains(u"乖宝贝"_s), qPrintable(text));
         QVERIFY2(text.contains(u"还没有学习记录"_s), qPrintable(text));
+    }
+
+    // "打印" opens the print dialog without waiting in it; the window goes on meanwhile.
+    void printOpensTheDialog()
+    {
+        ReportWindow w(deps(0));
+        w.show();
+        w.printButton->click();
+        auto *dialog = w.findChild<QPrintDialog *>(u"printDialog"_s);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(w.isEnabled());
+        dialog->reject();
     }
 
     void anUnwritablePdfIsToldToTheParent()
