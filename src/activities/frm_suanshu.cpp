@@ -612,8 +612,18 @@ void frm_suanshu::gridCellClicked(QTableWidget *grid, int row, int column)
 
 // -- "练习" ---------------------------------------------------------------------------------
 
+void frm_suanshu::scoreWhenComplete(int page, const QString &drill,
+                                    const QList<AnswerMark::Mark> &marks)
+{
+    if (m_scored[page] || marks.contains(AnswerMark::Mark::None))
+        return;
+    m_scored[page] = true;
+    Q_EMIT setScored(drill, int(marks.count(AnswerMark::Mark::Right)), int(marks.size()));
+}
+
 void frm_suanshu::MakePracticeSet()
 {
+    m_scored[0] = false;
     const int range = Num10_20[0]->isChecked() ? 10 : 20;
     m_practice = PracticeSet::Make(m_practiceKind, range, m_random);
     for (int i = 0; i < PracticeSet::kQuestions; ++i) {
@@ -641,12 +651,14 @@ void frm_suanshu::showPracticeScore()
 {
     const QList<AnswerMark::Mark> marks(m_practiceMarks.begin(), m_practiceMarks.end());
     Lab_jifen->setText(QString::number(AnswerMark::Score(marks, PracticeSet::kPointsPerRight)));
+    scoreWhenComplete(0, u"practice"_s, marks);
 }
 
 // -- "加减" and "乘除" ----------------------------------------------------------------------
 
 void frm_suanshu::NewAdditionFigure()
 {
+    m_scored[1] = false;
     const auto mode
         = Option1->isChecked() ? AdditionBonds::Mode::FixedSum : AdditionBonds::Mode::Random;
     const int S = AdditionBonds::SumOf(Text_s->text(), mode);
@@ -681,10 +693,12 @@ void frm_suanshu::additionAnswerChanged(int i)
     showMark(lab_ti_if[i], m_additionMarks[i]);
     const QList<AnswerMark::Mark> marks(m_additionMarks.begin(), m_additionMarks.end());
     Lab_jifen2->setNum(AnswerMark::Score(marks, AdditionBonds::kPointsPerRight));
+    scoreWhenComplete(1, u"addition"_s, marks);
 }
 
 void frm_suanshu::NewMultiplicationFigure()
 {
+    m_scored[2] = false;
     auto mode = MultiplicationBonds::Mode::ProductsTo20;
     if (Opt_cc[0]->isChecked())
         mode = MultiplicationBonds::Mode::FixedProduct;
@@ -725,6 +739,7 @@ void frm_suanshu::multiplicationAnswerChanged(int i)
         showMark(lab_r[i], m_multiplicationMarks[i]);
     const QList<AnswerMark::Mark> marks(m_multiplicationMarks.begin(), m_multiplicationMarks.end());
     Lab_jifen3->setNum(AnswerMark::Score(marks, MultiplicationBonds::kPointsPerRight));
+    scoreWhenComplete(2, u"multiplication"_s, marks);
 }
 
 // -- window ---------------------------------------------------------------------------------

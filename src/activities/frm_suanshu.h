@@ -113,6 +113,11 @@ public:
     QLabel *Label15 {};
     QPushButton *Command4 {};
 
+Q_SIGNALS:
+    // Every question of a set has its mark, the first time: right of total were right. drill is
+    // "practice" (练习), "addition" (加减) or "multiplication" (乘除).
+    void setScored(const QString &drill, int right, int total);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -165,4 +170,7 @@ private:
     MultiplicationBonds m_multiplicationBonds;
     BondFigure m_multiplicationFigure;
     std::array<AnswerMark::Mark, 4> m_multiplicationMarks {};
+    // Whether the set on each page was scored already: a corrected answer is not a new set.
+    std::array<bool, 3> m_scored {};
+    void scoreWhenComplete(int page, const QString &drill, const QList<AnswerMark::Mark> &marks);
 };

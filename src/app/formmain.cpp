@@ -8,6 +8,7 @@
 #include "app/mainmenu.h"
 #include "app/pointerfile.h"
 #include "app/programdata.h"
+#include "app/sessionrecorder.h"
 #include "app/startup.h"
 #include "app/trayicon.h"
 #include "app/windowregistrations.h"
@@ -148,6 +149,8 @@ formmain::formmain(RunState &state, Services services, QString programFolder, QS
     if (!m_services.clock)
         m_ownClock = std::make_unique<SystemClock>();
     m_memory = new ChildMemory(m_services.clock ? *m_services.clock : *m_ownClock, this);
+    m_sessions = new SessionRecorder(m_services.clock ? *m_services.clock : *m_ownClock, m_state,
+                                     *m_frame, *m_memory, this);
     connect(learningArea, &LearningArea::characterHeard, m_memory, &ChildMemory::heard);
     connect(m_memory, &ChildMemory::changed, learningArea,
             [this] { learningArea->ShowReview(m_memory->todayCharacters()); });
@@ -556,6 +559,7 @@ void formmain::Shutdown()
     guarded([this] { ReleasePickupCapture(); });
     guarded([this] { CloseDatabase(); });
     guarded([this] { m_memory->close(); });
+    guarded([this] { m_sessions->end(); });
     guarded([this] { RemoveTrayIcon(); });
     m_state.shuttingDown = true;
     guarded([this] { ResetVolume(); });
@@ -890,6 +894,7 @@ FullScreenDesk *formmain::desk()
     if (m_desk)
         return m_desk;
     m_desk = new FullScreenDesk(m_programFolder, centralWidget());
+    m_sessions->watchDesk(m_desk);
     m_desk->hide();
     FullScreenDesk::Hooks &h = m_desk->hooks;
     h.speak = [this](const QString &text) { m_data->speaker.SpeakText(text); };

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ChildMemory;
+class SessionRecorder;
 class Clock;
 class ClockService;
 class FullScreenDesk;
@@ -205,6 +206,7 @@ private:
     std::unique_ptr<PickupSource> m_noPickup; // stands in when the services bring no capture
     std::unique_ptr<Clock> m_ownClock; // the system clock, when the services bring none
     ChildMemory *m_memory = nullptr;
+    SessionRecorder *m_sessions = nullptr; // the session log of the child's memory file
     void openMemory();
     MousePickup *m_pickup = nullptr;
     MainFrame *m_frame = nullptr;

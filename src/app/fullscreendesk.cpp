@@ -112,6 +112,7 @@ void FullScreenDesk::enter()
     m_machine.entered();
     drawAreas();
     Timer0.start();
+    Q_EMIT entered();
 }
 
 void FullScreenDesk::leave()
@@ -121,6 +122,7 @@ void FullScreenDesk::leave()
     m_machine.left();
     Img_OUT->hide();
     hide();
+    Q_EMIT left();
 }
 
 void FullScreenDesk::swayTick()

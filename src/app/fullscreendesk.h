@@ -74,6 +74,11 @@ public:
     QImage Picture2; // desk background
     QImage Picture3; // closing picture
 
+Q_SIGNALS:
+    // The child is on the desk, or back in the normal window.
+    void entered();
+    void left();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -75,6 +75,7 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
     connect(m.M_add_ziku, &QAction::triggered, this, [this] { openGuarded(text(kLessonEditor)); });
     connect(m.M_add_duo, &QAction::triggered, this,
             [this] { openGuarded(text(kPolyphonicEditor)); });
+    connect(m.M_baogao, &QAction::triggered, this, [this] { openGuarded(text(kReportWindow)); });
     connect(m.M_pifu, &QAction::triggered, this, &MainFrame::M_pifu_Click);
     connect(m.M_show, &QAction::triggered, this,
             [this] { MainMenu::togglePopupSwitch(m_menu->M_show, m_state.popupSwitch); });
@@ -110,6 +111,7 @@ MainFrame::MainFrame(QMainWindow &window, RunState &state, Services services, QS
     connect(t.M_nansheng, &QAction::triggered, this, [this] { m_state.femaleVoice = false; });
     connect(t.M_nvsheng, &QAction::triggered, this, [this] { m_state.femaleVoice = true; });
     connect(t.M_time, &QAction::triggered, this, [this] { openWindow(text(kTimedSettings)); });
+    connect(t.M_baogao, &QAction::triggered, this, [this] { openGuarded(text(kReportWindow)); });
     connect(t.f02, &QAction::triggered, &m_window, &QWidget::close);
     connect(&t, &TrayIcon::trayEvent, this, &MainFrame::TrayEvent);
     connect(&t, &TrayIcon::availabilityChanged, this, &MainFrame::trayAvailabilityChanged);
@@ -164,7 +166,9 @@ bool MainFrame::openWindow(const QString &name, std::function<void()> closed)
     QWidget *window = factory(&m_window);
     if (!window)
         return false;
+    connect(window, &QObject::destroyed, this, [this, name] { Q_EMIT windowClosed(name); });
     ShowDialog(window, std::move(closed));
+    Q_EMIT windowOpened(name, window);
     return true;
 }
 

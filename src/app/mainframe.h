@@ -58,6 +58,7 @@ public:
     static constexpr auto kQuizWindow = u"frm_ShiTi1";
     static constexpr auto kArithmeticWindow = u"frm_suanshu";
     static constexpr auto kTimedSettings = u"frm_shezhi:2"; // the settings on its timed tab
+    static constexpr auto kReportWindow = u"frm_baogao"; // the parent's report
 
     MainFrame(QMainWindow &window, RunState &state, Services services, QString programFolder);
     ~MainFrame() override;
@@ -136,6 +137,10 @@ Q_SIGNALS:
     void pickupIntervalChanged(int ms);
     void closeAllWindowsRequested(); // the end of the restart; unanswered, the program quits
     void lessonsSaved(const QStringList &titles); // the editor wrote the library
+    // A window the menus open by its name was shown, or has closed (the session log counts the
+    // time in each).
+    void windowOpened(const QString &name, QWidget *window);
+    void windowClosed(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

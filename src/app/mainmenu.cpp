@@ -43,6 +43,7 @@ MainMenu::MainMenu(QMenuBar *bar) : QObject(bar), m_bar(bar)
     M_setup = item(M_guanli, u"M_setup", u"★默认设置");
     M_add_ziku = item(M_guanli, u"M_add_ziku", u"增加字库表");
     M_add_duo = item(M_guanli, u"M_add_duo", u"增加多音字");
+    M_baogao = item(M_guanli, u"M_baogao", u"学习报告");
     M_0001 = separator(M_guanli, u"M_0001");
     M_pifu = item(M_guanli, u"M_pifu", kSkinOff);
     M_show = item(M_guanli, u"M_show", kPopupOff);

@@ -27,6 +27,7 @@ public:
     QAction *M_setup = nullptr;
     QAction *M_add_ziku = nullptr;
     QAction *M_add_duo = nullptr;
+    QAction *M_baogao = nullptr; // the parent's report
     QAction *M_0001 = nullptr;
     QAction *M_pifu = nullptr;
     QAction *M_show = nullptr;

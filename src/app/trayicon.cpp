@@ -42,6 +42,7 @@ TrayIcon::TrayIcon(QObject *parent)
     M_nansheng = item(M_nannv, u"M_nansheng", u"男声");
     M_nvsheng = item(M_nannv, u"M_nvsheng", u"女声");
     M_time = item(f00, u"M_time", u"定时设置");
+    M_baogao = item(f00, u"M_baogao", u"学习报告");
     M_QXGJ = item(f00, u"M_QXGJ", u"※取消关机");
     f02 = item(f00, u"f02", u"退出");
 

@@ -71,6 +71,7 @@ public:
     QAction *M_nansheng = nullptr;
     QAction *M_nvsheng = nullptr;
     QAction *M_time = nullptr;
+    QAction *M_baogao = nullptr; // the parent's report
     QAction *M_QXGJ = nullptr;
     QAction *f02 = nullptr;
 

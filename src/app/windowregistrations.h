@@ -30,6 +30,7 @@ void registerPracticeWindow(WindowContext &context);
 void registerQuizWindow(WindowContext &context);
 void registerArithmeticWindow(WindowContext &context);
 void registerSettingsWindow(WindowContext &context);
+void registerReportWindow(WindowContext &context);
 
 inline void registerWindows(WindowContext &context)
 {
@@ -39,4 +40,5 @@ inline void registerWindows(WindowContext &context)
     registerQuizWindow(context);
     registerArithmeticWindow(context);
     registerSettingsWindow(context);
+    registerReportWindow(context);
 }

@@ -32,6 +32,31 @@ const QList<Step> &steps()
              "  due_done_on TEXT)"_s,
              u"CREATE INDEX state_due ON state (due)"_s,
          }},
+        {2,
+         {
+             // The session log, for the parent's report: what the reviews do not tell.
+             // A login and its logout; logout stays NULL when the run never ended properly.
+             u"CREATE TABLE sessions ("
+             "  id INTEGER PRIMARY KEY,"
+             "  login INTEGER NOT NULL,"
+             "  logout INTEGER)"_s,
+             // Where the child was: one row per stay in a window (main, reading, practice,
+             // quiz, arithmetic, desk), written when it starts and closed when it ends, so that
+             // a killed run loses at most the end of the stay it was in.
+             u"CREATE TABLE activities ("
+             "  id INTEGER PRIMARY KEY,"
+             "  session INTEGER,"
+             "  activity TEXT NOT NULL,"
+             "  start INTEGER NOT NULL,"
+             "  end INTEGER)"_s,
+             u"CREATE INDEX activities_start ON activities (start)"_s,
+             // One finished set of sums: how many of its questions were right.
+             u"CREATE TABLE arithmetic ("
+             "  time INTEGER NOT NULL,"
+             "  drill TEXT NOT NULL,"
+             "  right INTEGER NOT NULL,"
+             "  total INTEGER NOT NULL CHECK (total > 0))"_s,
+         }},
     };
     return all;
 }

@@ -48,6 +48,12 @@ public:
                           QObject *owner, Answer<std::optional<QString>> answer)
         = 0;
 
+    // A file-save dialog starting at suggested (a path or a bare name); the path chosen, empty
+    // optional when cancelled.
+    virtual void saveFile(const QString &title, const QString &filter, const QString &suggested,
+                          QObject *owner, Answer<std::optional<QString>> answer)
+        = 0;
+
     // A colour dialog; colours as 0xRRGGBB. Empty optional when cancelled.
     virtual void chooseColour(quint32 initial, QObject *owner,
                               Answer<std::optional<quint32>> answer)

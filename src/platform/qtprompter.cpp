@@ -197,6 +197,31 @@ void QtPrompter::openFile(const QString &title, const QStringList &filters, int 
         });
 }
 
+void QtPrompter::saveFile(const QString &title, const QString &filter, const QString &suggested,
+                          QObject *owner, Answer<std::optional<QString>> answer)
+{
+    enqueue(
+        owner,
+        [=, this](QWidget *parent) {
+            auto *dialog = new QFileDialog(parent, titleOr(title));
+            dialog->setFileMode(QFileDialog::AnyFile);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog->setNameFilter(filter);
+            dialog->selectFile(suggested);
+            return dialog;
+        },
+        [answer = std::move(answer)](QDialog *dialog) {
+            auto *box = static_cast<QFileDialog *>(dialog);
+            if (!answer)
+                return;
+            if (box->result() != QDialog::Accepted || box->selectedFiles().isEmpty())
+                answer(std::nullopt);
+            else
+                answer(box->selectedFiles().constFirst());
+        });
+}
+
 void QtPrompter::chooseColour(quint32 initial, QObject *owner,
                               Answer<std::optional<quint32>> answer)
 {

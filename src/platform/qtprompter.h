@@ -26,6 +26,8 @@ public:
                QObject *owner, Answer<std::optional<QString>> answer) override;
     void openFile(const QString &title, const QStringList &filters, int selectedFilter,
                   QObject *owner, Answer<std::optional<QString>> answer) override;
+    void saveFile(const QString &title, const QString &filter, const QString &suggested,
+                  QObject *owner, Answer<std::optional<QString>> answer) override;
     void chooseColour(quint32 initial, QObject *owner,
                       Answer<std::optional<quint32>> answer) override;
     void chooseFont(const QString &initialFamily, QObject *owner,

@@ -53,13 +53,14 @@ private Q_SLOTS:
         const QList<QPair<const char16_t *, const char16_t *>> rows = {
             {u"M_guanli", u"设置(&m)"},     {u"M_setup", u"★默认设置"},
             {u"M_add_ziku", u"增加字库表"}, {u"M_add_duo", u"增加多音字"},
-            {u"M_pifu", u"关闭主题"},       {u"M_show", u"关闭拾字显示框"},
-            {u"M_yuedu", u"阅读"},          {u"M_lianxi", u"练习"},
-            {u"M_shiti", u"试题"},          {u"M_suanshu", u"算术"},
-            {u"M_help", u"帮助"},           {u"M_jianyi", u"建议"},
-            {u"M_help_01", u"使用帮助"},    {u"M_guanwang", u"更多软件"},
-            {u"M_guanyu", u"关于版本"},     {u"M_yincang", u"隐藏(&F2)"},
-            {u"M_quan", u"全屏"},           {u"M_3d", u"3D城市地图"},
+            {u"M_baogao", u"学习报告"},     {u"M_pifu", u"关闭主题"},
+            {u"M_show", u"关闭拾字显示框"}, {u"M_yuedu", u"阅读"},
+            {u"M_lianxi", u"练习"},         {u"M_shiti", u"试题"},
+            {u"M_suanshu", u"算术"},        {u"M_help", u"帮助"},
+            {u"M_jianyi", u"建议"},         {u"M_help_01", u"使用帮助"},
+            {u"M_guanwang", u"更多软件"},   {u"M_guanyu", u"关于版本"},
+            {u"M_yincang", u"隐藏(&F2)"},   {u"M_quan", u"全屏"},
+            {u"M_3d", u"3D城市地图"},
         };
         for (const auto &[name, caption] : rows)
             QTest::newRow(QString::fromUtf16(name).toUtf8().constData())
@@ -98,6 +99,7 @@ private Q_SLOTS:
         QTest::newRow("lessons") << u"M_add_ziku"_s << QString::fromUtf16(MainFrame::kLessonEditor);
         QTest::newRow("polyphonic")
             << u"M_add_duo"_s << QString::fromUtf16(MainFrame::kPolyphonicEditor);
+        QTest::newRow("report") << u"M_baogao"_s << QString::fromUtf16(MainFrame::kReportWindow);
     }
     void parentCodeGate()
     {

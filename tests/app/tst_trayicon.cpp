@@ -93,6 +93,7 @@ private Q_SLOTS:
         QTest::newRow("M_nansheng") << u"M_nansheng"_s << u"男声"_s;
         QTest::newRow("M_nvsheng") << u"M_nvsheng"_s << u"女声"_s;
         QTest::newRow("M_time") << u"M_time"_s << u"定时设置"_s;
+        QTest::newRow("M_baogao") << u"M_baogao"_s << u"学习报告"_s;
         QTest::newRow("M_QXGJ") << u"M_QXGJ"_s << u"※取消关机"_s;
         QTest::newRow("f02") << u"f02"_s << u"退出"_s;
     }

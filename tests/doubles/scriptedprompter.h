@@ -14,7 +14,7 @@ class ScriptedPrompter : public Prompter
 public:
     struct Box
     {
-        QString kind; // "message", "ask", "input", "file", "colour", "font"
+        QString kind; // "message", "ask", "input", "file", "save", "colour", "font"
         QString text;
         QString title;
         Icon icon = Icon::None;
@@ -25,7 +25,8 @@ public:
     QList<Box> boxes;
     QList<bool> answers; // for ask(), in order; No when it runs out
     QList<std::optional<QString>> inputs; // for input(), in order; cancelled when it runs out
-    QList<std::optional<QString>> files; // for openFile(), in order; cancelled when it runs out
+    // For openFile() and saveFile(), in order; cancelled when it runs out.
+    QList<std::optional<QString>> files;
     QList<std::optional<quint32>> colours; // for chooseColour() (0xRRGGBB)
     QList<std::optional<QString>> fonts; // for chooseFont()
     int lastSelectedFilter = -1;
@@ -61,6 +62,13 @@ public:
         lastFilters = filters;
         lastSelectedFilter = selectedFilter;
         record({u"file"_s, filters.join(u";;"_s), title, Icon::None, QString(), owner});
+        const auto chosen = files.isEmpty() ? std::nullopt : files.takeFirst();
+        answer([reply = std::move(reply), chosen] { reply(chosen); });
+    }
+    void saveFile(const QString &title, const QString &filter, const QString &suggested,
+                  QObject *owner, Answer<std::optional<QString>> reply) override
+    {
+        record({u"save"_s, filter, title, Icon::None, suggested, owner});
         const auto chosen = files.isEmpty() ? std::nullopt : files.takeFirst();
         answer([reply = std::move(reply), chosen] { reply(chosen); });
     }

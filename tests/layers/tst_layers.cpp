@@ -15,7 +15,7 @@ const QHash<QString, int> &layers()
         {u"text"_s, 0},       {u"platform"_s, 1}, {u"core"_s, 2},     {u"settings"_s, 2},
         {u"widgets"_s, 2},    {u"users"_s, 3},    {u"language"_s, 3}, {u"speech"_s, 3},
         {u"memory"_s, 3},     {u"lock"_s, 4},     {u"clock"_s, 4},    {u"pickup"_s, 4},
-        {u"activities"_s, 4}, {u"app"_s, 5},
+        {u"activities"_s, 4}, {u"report"_s, 4},   {u"app"_s, 5},
     };
     return rank;
 }

@@ -227,7 +227,7 @@ private Q_SLOTS:
             QVERIFY2(f == u"生字表.txt"_s || f.startsWith(u"memory.sqlite"_s), qPrintable(f));
     }
 
-    // A newer program may have added tables (a session log): the file is still ours, kept whole.
+    // A newer program may have added tables of its own: the file is still ours, kept whole.
     void aNewerFileIsOpenedAsItIs()
     {
         QTemporaryDir dir;
@@ -236,13 +236,13 @@ private Q_SLOTS:
             MemoryStore store(clock);
             store.open(dir.path());
             QSqlQuery q(store.database().connection());
-            QVERIFY(q.exec(u"CREATE TABLE sessions (started INTEGER)"_s));
+            QVERIFY(q.exec(u"CREATE TABLE stickers (earned INTEGER)"_s));
             QVERIFY(q.exec(u"PRAGMA user_version = 99"_s));
         }
         MemoryStore store(clock);
         QCOMPARE(store.open(dir.path()).outcome, MemoryDatabase::Outcome::Opened);
         QVERIFY(store.recordReview(u"日"_s, Rating::Good, ReviewSource::Quiz));
-        QCOMPARE(count(store.database().connection(), u"SELECT count(*) FROM sessions"_s), 0);
+        QCOMPARE(count(store.database().connection(), u"SELECT count(*) FROM stickers"_s), 0);
     }
 
     // The companion reads without creating, repairing or moving anything.

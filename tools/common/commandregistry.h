@@ -4,6 +4,9 @@
 #include <QTextStream>
 
 #include <functional>
+#include <memory>
+
+class QCoreApplication;
 
 // The subcommands of a tool. Each command's file registers itself with a static
 // CommandRegistry::Add, so commands of different subsystems never share a file.
@@ -13,6 +16,9 @@ struct Command
     QString usage; // one line: the arguments after the name
     // args excludes the tool and command names; returns the exit code.
     std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
+    // The application object the command runs in (one that draws needs a QGuiApplication or
+    // more); none: a QCoreApplication.
+    std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)> application = {};
 };
 
 namespace CommandRegistry {
