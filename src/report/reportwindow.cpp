@@ -13,11 +13,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -39,7 +41,11 @@ ReportWindow::ReportWindow(Deps deps, QWidget *parent) : QDialog(parent), m_deps
 {
     setObjectName(u"frm_baogao"_s);
     setWindowTitle(text(kTitle));
-    resize(1040, 760);
+    // Never larger than the screen it opens on (the desk's is 800 × 600): the page scrolls.
+    QSize size(1040, 760);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
     build();
     const int current = std::clamp(m_deps.current, 0, int(m_deps.children.size()) - 1);
     if (current >= 0) {
