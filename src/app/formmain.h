@@ -104,6 +104,9 @@ public:
     // The display at 800 × 600, or back to the mode of the login; the error box when refused.
     void SetFullScreenDisplay();
     bool RestoreDisplay(); // false when refused
+    // The screen's mode was just changed (the login's repair of a run that ended on the desk):
+    // once the screen has its new size, the window is centred on it again.
+    void centreWhenScreenSettles() { m_centreWhenScreenSettles = true; }
     FullScreenDesk *desk();
 
     QTimer Timer3; // timed events and the time announcement, every 1000 ms

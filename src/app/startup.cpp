@@ -136,14 +136,19 @@ void Startup::CompleteLogin()
     // A screen already in the file's mode is left alone: where the mode cannot be changed
     // (Wayland) a child on a small screen would otherwise meet the error box at every login.
     const DisplayModeRecord screen = m_state.displayMode;
+    bool repaired = false;
     if (DisplayModeFile::ApplyDisplayModeFile(m_programFolder, m_state.displayMode)
             == DisplayModeFile::Outcome::Restore
         && !(m_state.displayMode.width == screen.width
              && m_state.displayMode.height == screen.height
              && m_state.displayMode.refreshRate == screen.refreshRate))
-        DisplaySwitch::RestoreDisplay(m_services.display, m_services.prompter, m_state.displayMode);
+        repaired = DisplaySwitch::RestoreDisplay(m_services.display, m_services.prompter,
+                                                 m_state.displayMode);
     if (!m_main) {
         m_main = new formmain(m_state, m_services, m_programFolder, m_argument);
+        // The window is placed on the screen as it still is; it grows a moment later.
+        if (repaired)
+            m_main->centreWhenScreenSettles();
         connect(m_main, &formmain::loadEnded, this, [this] {
             if (m_main && !m_main->startsHidden())
                 m_main->show();

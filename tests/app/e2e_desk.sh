@@ -53,3 +53,45 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 [ "$(screen_size)" = 1280x1024 ] || fail "the screen was left at $(screen_size)"
 echo "PASS: full-screen login at 800 x 600, desk, display restored at the end"
+
+# A run that dies on the desk leaves the screen at 800 x 600: the next login gives it back its
+# mode, and the main window is centred on the screen as it then is.
+log_in() { # $1: the key that ends the login
+  "$prog/miroka" &
+  pid=$!
+  login=$(wait_window '^登录-Miroka v2\.1\.652$' 20) || fail "no login window"
+  sleep 11
+  xdotool windowfocus --sync "$login"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 50 "Tom"
+  xdotool key "$1"
+  if box=$(wait_window '^Miroka错误！$' 5); then
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+  fi
+}
+log_in Escape
+deadline=$((SECONDS + 15))
+until [ "$(screen_size)" = 800x600 ]; do
+  [ $SECONDS -lt $deadline ] || fail "the desk did not come a second time"
+  sleep 0.2
+done
+sleep 1.5
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+[ "$(screen_size)" = 800x600 ] || fail "a killed run gave the screen back by itself"
+log_in Return
+deadline=$((SECONDS + 15))
+until [ "$(screen_size)" = 1280x1024 ]; do
+  [ $SECONDS -lt $deadline ] || fail "the login left the screen at $(screen_size)"
+  sleep 0.2
+done
+main=$(wait_window 'Miroka$' 15) || fail "no main window"
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$main")"
+centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
+[ "${centre_x#-}" -ge 620 ] && [ "$centre_x" -le 660 ] && [ "$centre_y" -ge 480 ] && [ "$centre_y" -le 544 ] \
+  || fail "the main window sits at $X,$Y ($WIDTH x $HEIGHT) on 1280 x 1024"
+[ -n "$shots" ] && import -window root "$shots/e2e-desk-repaired.png"
+kill -TERM "$pid"
+echo "PASS: after a run killed on the desk the login restores the screen and centres the window"
