@@ -32,7 +32,7 @@ export XDG_SESSION_TYPE=x11
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Debian's own Python: the bindings are its packages.
 # The guard may end only what this holder starts, which is nothing.
-sh -c 'sleep 600' &
+sleep 600 &
 holder=$!
 export MIROKA_GUARD_ROOT=$holder
 
