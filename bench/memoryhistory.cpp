@@ -13,14 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FixedClock : public Clock
-{
-public:
-    explicit FixedClock(QDateTime at) : at(std::move(at)) { }
-    QDateTime now() const override { return at; }
-    QDateTime at;
-};
-
 // Mostly Good, as a child mostly knows what comes back.
 Rating randomRating(QRandomGenerator &random)
 {
@@ -38,16 +30,10 @@ bool makeMemoryHistory(const QString &userFolder, int characters, int reviews, c
     if (store.open(userFolder).outcome == MemoryDatabase::Outcome::Failed)
         return false;
     QRandomGenerator random(20240501);
-    const Fsrs fsrs;
     const QDateTime start = end.addDays(-days);
     MemoryDatabase &db = store.database();
     return db.write([&] {
-        QSqlQuery review(db.connection());
-        review.prepare(
-            u"INSERT INTO reviews (character, time, rating, source) VALUES (?, ?, ?, ?)"_s);
-        QSqlQuery state(db.connection());
-        state.prepare(u"INSERT INTO state (character, stability, difficulty, due, last_review, "
-                      "introduced, lapses, reps) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        HistoryWriter writer(db);
         for (int c = 0; c < characters; ++c) {
             // From the common CJK block, one character each, as many as asked.
             const QString character(QChar(char16_t(0x4e00 + c)));
@@ -59,35 +45,51 @@ bool makeMemoryHistory(const QString &userFolder, int characters, int reviews, c
             std::sort(times.begin(), times.end());
             const qint64 introduced
                 = times.isEmpty() ? start.toMSecsSinceEpoch() : times.first() - 60000;
-            std::optional<MemoryState> s;
-            QDate last;
-            int lapses = 0;
-            for (const qint64 t : times) {
-                const QDate day = QDateTime::fromMSecsSinceEpoch(t).date();
-                const Rating r = randomRating(random);
-                lapses += s && r == Rating::Again;
-                s = fsrs.nextState(s, s ? double(last.daysTo(day)) : 0, r);
-                last = day;
-                review.addBindValue(character);
-                review.addBindValue(t);
-                review.addBindValue(int(r));
-                review.addBindValue(u"quiz"_s);
-                if (!review.exec())
-                    return false;
-            }
-            state.addBindValue(character);
-            state.addBindValue(s ? QVariant(s->stability) : QVariant());
-            state.addBindValue(s ? QVariant(s->difficulty) : QVariant());
-            const QDate due = s ? last.addDays(fsrs.nextInterval(s->stability))
-                                : QDateTime::fromMSecsSinceEpoch(introduced).date().addDays(1);
-            state.addBindValue(due.toString(Qt::ISODate));
-            state.addBindValue(times.isEmpty() ? QVariant() : QVariant(times.last()));
-            state.addBindValue(introduced);
-            state.addBindValue(lapses);
-            state.addBindValue(int(times.size()));
-            if (!state.exec())
+            if (!writer.add(character, times, introduced, [&random] {
+                    return HistoryWriter::Review {randomRating(random), u"quiz"_s};
+                }))
                 return false;
         }
         return true;
     });
+}
+
+HistoryWriter::HistoryWriter(MemoryDatabase &db) : m_review(db.connection()), m_state(db.connection())
+{
+    m_review.prepare(
+        u"INSERT INTO reviews (character, time, rating, source) VALUES (?, ?, ?, ?)"_s);
+    m_state.prepare(u"INSERT INTO state (character, stability, difficulty, due, last_review, "
+                    "introduced, lapses, reps) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
+}
+
+bool HistoryWriter::add(const QString &character, const QList<qint64> &times, qint64 introduced,
+                        const std::function<Review()> &next)
+{
+    std::optional<MemoryState> s;
+    QDate last;
+    int lapses = 0;
+    for (const qint64 t : times) {
+        const QDate day = QDateTime::fromMSecsSinceEpoch(t).date();
+        const Review r = next();
+        lapses += s && r.rating == Rating::Again;
+        s = m_fsrs.nextState(s, s ? double(last.daysTo(day)) : 0, r.rating);
+        last = day;
+        m_review.addBindValue(character);
+        m_review.addBindValue(t);
+        m_review.addBindValue(int(r.rating));
+        m_review.addBindValue(r.source);
+        if (!m_review.exec())
+            return false;
+    }
+    m_state.addBindValue(character);
+    m_state.addBindValue(s ? QVariant(s->stability) : QVariant());
+    m_state.addBindValue(s ? QVariant(s->difficulty) : QVariant());
+    const QDate due = s ? last.addDays(m_fsrs.nextInterval(s->stability))
+                        : QDateTime::fromMSecsSinceEpoch(introduced).date().addDays(1);
+    m_state.addBindValue(due.toString(Qt::ISODate));
+    m_state.addBindValue(times.isEmpty() ? QVariant() : QVariant(times.last()));
+    m_state.addBindValue(introduced);
+    m_state.addBindValue(lapses);
+    m_state.addBindValue(int(times.size()));
+    return m_state.exec();
 }

@@ -1,7 +1,45 @@
 #pragma once
 
+#include "memory/fsrs.h"
+#include "platform/clock.h"
+
 #include <QDateTime>
+#include <QList>
+#include <QSqlQuery>
 #include <QString>
+#include <functional>
+
+class MemoryDatabase;
+
+// The end of a made-up history, as the store's clock.
+class FixedClock : public Clock
+{
+public:
+    explicit FixedClock(QDateTime at) : at(std::move(at)) { }
+    QDateTime now() const override { return at; }
+    QDateTime at;
+};
+
+// Writes made-up characters into a memory file inside its open write transaction: each one's
+// reviews, and the state FSRS leaves after them, as the store would have written it.
+class HistoryWriter
+{
+public:
+    struct Review
+    {
+        Rating rating;
+        QString source;
+    };
+    explicit HistoryWriter(MemoryDatabase &db);
+    // times: the reviews' moments, sorted; next gives each one's rating and source.
+    bool add(const QString &character, const QList<qint64> &times, qint64 introduced,
+             const std::function<Review()> &next);
+
+private:
+    const Fsrs m_fsrs;
+    QSqlQuery m_review;
+    QSqlQuery m_state;
+};
 
 // Writes a made-up history into <userFolder>/memory.sqlite: `characters` characters met over the
 // days before `end`, `reviews` ratings among them, each character's state replayed through FSRS

@@ -1,5 +1,7 @@
 #include "yearhistory.h"
 
+#include "memoryhistory.h"
+
 #include "memory/memorystore.h"
 #include "memory/sessionlog.h"
 #include "platform/clock.h"
@@ -14,22 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FixedClock : public Clock
-{
-public:
-    explicit FixedClock(QDateTime at) : at(std::move(at)) { }
-    QDateTime now() const override { return at; }
-    QDateTime at;
-};
-
-struct Rated
-{
-    Rating rating;
-    QString source;
-};
-
 // The quiz most, then writing, now and then a move to familiar from the reading window.
-Rated randomReview(QRandomGenerator &random)
+HistoryWriter::Review randomReview(QRandomGenerator &random)
 {
     const int x = int(random.bounded(100));
     if (x < 60) {
@@ -54,17 +42,11 @@ bool makeYearHistory(const QString &userFolder, const QDateTime &end, const Year
     if (store.open(userFolder).outcome == MemoryDatabase::Outcome::Failed)
         return false;
     QRandomGenerator random(20250501);
-    const Fsrs fsrs;
     const QDateTime start = end.addDays(-size.days);
     const qint64 span = qint64(size.days) * 24 * 3600 * 1000;
     MemoryDatabase &db = store.database();
     return db.write([&] {
-        QSqlQuery review(db.connection());
-        review.prepare(
-            u"INSERT INTO reviews (character, time, rating, source) VALUES (?, ?, ?, ?)"_s);
-        QSqlQuery state(db.connection());
-        state.prepare(u"INSERT INTO state (character, stability, difficulty, due, last_review, "
-                      "introduced, lapses, reps) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        HistoryWriter writer(db);
         for (int c = 0; c < size.characters; ++c) {
             const QString character(QChar(char16_t(0x4e00 + c)));
             // Met evenly over the year, reviewed between the meeting and the end.
@@ -77,33 +59,7 @@ bool makeYearHistory(const QString &userFolder, const QDateTime &end, const Year
             for (int i = 0; i < count; ++i)
                 times.append(introduced + kMinute + qint64(random.bounded(double(left - kMinute))));
             std::sort(times.begin(), times.end());
-            std::optional<MemoryState> s;
-            QDate last;
-            int lapses = 0;
-            for (const qint64 t : times) {
-                const QDate day = QDateTime::fromMSecsSinceEpoch(t).date();
-                const Rated r = randomReview(random);
-                lapses += s && r.rating == Rating::Again;
-                s = fsrs.nextState(s, s ? double(last.daysTo(day)) : 0, r.rating);
-                last = day;
-                review.addBindValue(character);
-                review.addBindValue(t);
-                review.addBindValue(int(r.rating));
-                review.addBindValue(r.source);
-                if (!review.exec())
-                    return false;
-            }
-            state.addBindValue(character);
-            state.addBindValue(s ? QVariant(s->stability) : QVariant());
-            state.addBindValue(s ? QVariant(s->difficulty) : QVariant());
-            const QDate due = s ? last.addDays(fsrs.nextInterval(s->stability))
-                                : QDateTime::fromMSecsSinceEpoch(introduced).date().addDays(1);
-            state.addBindValue(due.toString(Qt::ISODate));
-            state.addBindValue(times.isEmpty() ? QVariant() : QVariant(times.last()));
-            state.addBindValue(introduced);
-            state.addBindValue(lapses);
-            state.addBindValue(int(times.size()));
-            if (!state.exec())
+            if (!writer.add(character, times, introduced, [&random] { return randomReview(random); }))
                 return false;
         }
 

@@ -14,6 +14,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The file a file dialog was closed on, or none when it was cancelled.
+void answerWithFile(QDialog *dialog, const Prompter::Answer<std::optional<QString>> &answer)
+{
+    auto *box = static_cast<QFileDialog *>(dialog);
+    if (!answer)
+        return;
+    if (box->result() != QDialog::Accepted || box->selectedFiles().isEmpty())
+        answer(std::nullopt);
+    else
+        answer(box->selectedFiles().constFirst());
+}
+
 QMessageBox::Icon toQt(Prompter::Icon icon)
 {
     switch (icon) {
@@ -186,15 +198,7 @@ void QtPrompter::openFile(const QString &title, const QStringList &filters, int 
                 dialog->selectNameFilter(filters.at(selectedFilter));
             return dialog;
         },
-        [answer = std::move(answer)](QDialog *dialog) {
-            auto *box = static_cast<QFileDialog *>(dialog);
-            if (!answer)
-                return;
-            if (box->result() != QDialog::Accepted || box->selectedFiles().isEmpty())
-                answer(std::nullopt);
-            else
-                answer(box->selectedFiles().constFirst());
-        });
+        [answer = std::move(answer)](QDialog *dialog) { answerWithFile(dialog, answer); });
 }
 
 void QtPrompter::saveFile(const QString &title, const QString &filter, const QString &suggested,
@@ -211,15 +215,7 @@ void QtPrompter::saveFile(const QString &title, const QString &filter, const QSt
             dialog->selectFile(suggested);
             return dialog;
         },
-        [answer = std::move(answer)](QDialog *dialog) {
-            auto *box = static_cast<QFileDialog *>(dialog);
-            if (!answer)
-                return;
-            if (box->result() != QDialog::Accepted || box->selectedFiles().isEmpty())
-                answer(std::nullopt);
-            else
-                answer(box->selectedFiles().constFirst());
-        });
+        [answer = std::move(answer)](QDialog *dialog) { answerWithFile(dialog, answer); });
 }
 
 void QtPrompter::chooseColour(quint32 initial, QObject *owner,

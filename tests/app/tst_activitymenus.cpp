@@ -10,6 +10,7 @@
 #include "doubles/fakerandom.h"
 #include "doubles/fakesoundoutput.h"
 #include "doubles/scriptedprompter.h"
+#include "whenshown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,27 +24,6 @@ using namespace Qt::StringLiterals;
 
 // The menu items "试题" and "算术" of the real main window open the real activity windows
 // through their registrations, and the windows' own pictures close them again.
-namespace {
-
-// Runs act on the first modal window of type W to appear: the window may let events run
-// (its first syllable) before it is shown.
-template<class W> void whenShown(QObject *context, std::function<void(W *)> act)
-{
-    auto *poll = new QTimer(context);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, act] {
-        auto *w = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(w);
-    });
-    poll->start();
-}
-
-} // namespace
-
 class TestActivityMenus : public QObject
 {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "doubles/fakerandom.h"
 #include "doubles/fakesoundoutput.h"
 #include "doubles/scriptedprompter.h"
+#include "whenshown.h"
 #include "lock/parentallock.h"
 #include "lock/parenttab.h"
 #include "memory/memorydatabase.h"
@@ -40,21 +41,6 @@ using namespace Qt::StringLiterals;
 // open: what the quiz and the writing window record, and what comes back in 今日复习 a day and
 // a week later, in the order FSRS gives.
 namespace {
-
-template<class W> void whenShown(QObject *context, std::function<void(W *)> act)
-{
-    auto *poll = new QTimer(context);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, act] {
-        auto *w = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(w);
-    });
-    poll->start();
-}
 
 // The quiz's answer labels: 0 the right one, 1 and 2 the wrong ones.
 QLabel *answer(frm_ShiTi1 *quiz, int offset)

@@ -1,8 +1,7 @@
 #include "platform/x11selectionwatch.h"
+#include "../xvfbserver.h"
 
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <X11/Xlib.h>
 
@@ -13,29 +12,16 @@ using namespace Qt::StringLiterals;
 class TestX11SelectionWatch : public QObject
 {
     Q_OBJECT
-    QProcess m_x;
+    XvfbServer m_x;
     QByteArray m_display;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty())
+        if (!XvfbServer::available())
             QSKIP("needs Xvfb");
-        m_x.setProgram(u"Xvfb"_s);
-        m_x.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"640x480x24"_s,
-                          u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
-        m_x.start();
-        QVERIFY(m_x.waitForStarted());
-        while (!m_x.canReadLine())
-            QVERIFY(m_x.waitForReadyRead(10000));
-        m_display = ":" + m_x.readLine().trimmed();
-    }
-    void cleanupTestCase()
-    {
-        if (m_x.state() != QProcess::NotRunning) {
-            m_x.terminate();
-            m_x.waitForFinished(5000);
-        }
+        QVERIFY(m_x.start(u"640x480x24"_s));
+        m_display = m_x.display();
     }
 
     void aTrayComingAndGoingIsTold()

@@ -1,7 +1,6 @@
 #include "platform/xrandrdisplaymode.h"
+#include "../xvfbserver.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -11,31 +10,18 @@ using namespace Qt::StringLiterals;
 class TestXRandrDisplayMode : public QObject
 {
     Q_OBJECT
-    QProcess m_x;
+    XvfbServer m_x;
     QByteArray m_display;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty())
+        if (!XvfbServer::available())
             QSKIP("needs Xvfb");
         qunsetenv("WAYLAND_DISPLAY");
         qputenv("XDG_SESSION_TYPE", "x11");
-        m_x.setProgram(u"Xvfb"_s);
-        m_x.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
-                          u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
-        m_x.start();
-        QVERIFY(m_x.waitForStarted());
-        while (!m_x.canReadLine())
-            QVERIFY(m_x.waitForReadyRead(10000));
-        m_display = ":" + m_x.readLine().trimmed();
-    }
-    void cleanupTestCase()
-    {
-        if (m_x.state() != QProcess::NotRunning) {
-            m_x.terminate();
-            m_x.waitForFinished(5000);
-        }
+        QVERIFY(m_x.start(u"1280x1024x24"_s));
+        m_display = m_x.display();
     }
 
     void switchesTo800x600AndBack()
