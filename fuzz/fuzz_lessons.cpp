@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(Gbk::characters(text).size() <= text.size(), "more characters than code units");
     }
 
-    // Once written, a library reads back to itself. (The first write may still lose what only
-    // the first read kept: the spaces before a second "$" in a lesson, which the next read trims.)
+    // Once written, a library reads back to itself, every lesson still listed. (The first write
+    // may still drop what the first read left out: the text after a second "$" in a lesson.)
     const QString copy = path(QStringLiteral("lessons/copy.txt"));
     require(writeLessonFile(table, copy), "cannot write the library");
     LessonTable again;

@@ -144,8 +144,13 @@ void readLessonFile(LessonTable &table, const QString &path)
 QStringList lessonFileLines(const LessonTable &table)
 {
     QStringList lines;
-    for (int i = 0; i < LessonTable::kSize && !table[i].title.isEmpty(); ++i)
-        lines.append(table[i].title + u'$' + table[i].content);
+    for (int i = 0; i < LessonTable::kSize && !table[i].title.isEmpty(); ++i) {
+        const QString &content = table[i].content;
+        // The reader trims the spaces that end a line: a content ending in one is closed by a
+        // second "$", or a content of spaces alone would read back empty and end the list there.
+        const bool closed = content.endsWith(u' ');
+        lines.append(table[i].title + u'$' + content + (closed ? QStringLiteral("$") : QString()));
+    }
     return lines;
 }
 

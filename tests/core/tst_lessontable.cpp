@@ -204,6 +204,11 @@ private Q_SLOTS:
         for (int i = 0; i < 150; ++i)
             untitled += "$\r\n";
         QTest::newRow("150 lessons without titles") << untitled << false << untitled;
+        // The spaces that end a content are kept by the second "$" that closed them.
+        QTest::newRow("a content of spaces alone stays a lesson")
+            << gbk(u"一$ $说明\r\n二$口\r\n") << false << gbk(u"一$ $\r\n二$口\r\n");
+        QTest::newRow("a content ending in spaces keeps them")
+            << gbk(u"一$人  $\r\n") << false << gbk(u"一$人  $\r\n");
     }
     void rewritesKeepTheLinesNotTaken()
     {
