@@ -93,5 +93,55 @@ centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
 [ "${centre_x#-}" -ge 620 ] && [ "$centre_x" -le 660 ] && [ "$centre_y" -ge 480 ] && [ "$centre_y" -le 544 ] \
   || fail "the main window sits at $X,$Y ($WIDTH x $HEIGHT) on 1280 x 1024"
 [ -n "$shots" ] && import -window root "$shots/e2e-desk-repaired.png"
-kill -TERM "$pid"
+end_program() {
+  kill -TERM "$pid"
+  deadline=$((SECONDS + 15))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not end"
+    sleep 0.2
+  done
+}
+end_program
 echo "PASS: after a run killed on the desk the login restores the screen and centres the window"
+
+# The child's way out: the exit picture on the desk, the parent's code (the prompt holds the
+# factory code), the closing screen, a click; the screen has its mode back and the main window
+# sits in its middle.
+centred_main() {
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
+  [ "${centre_x#-}" -ge 620 ] && [ "$centre_x" -le 660 ] && [ "$centre_y" -ge 480 ] && [ "$centre_y" -le 544 ]
+}
+log_in Escape
+deadline=$((SECONDS + 15))
+until [ "$(screen_size)" = 800x600 ]; do
+  [ $SECONDS -lt $deadline ] || fail "the desk did not come a third time"
+  sleep 0.2
+done
+sleep 1.5
+xdotool mousemove 30 30 click 1
+sleep 2.5
+xdotool mousemove 644 530 click 1  # the exit picture, under the arithmetic button
+prompt=$(wait_window '解锁密码窗口$' 10) || fail "the exit picture asked for no code"
+xdotool windowfocus --sync "$prompt"
+xdotool key Return
+box=$(wait_window '^解锁成功！$' 10) || fail "the code did not unlock"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+sleep 2  # the closing screen types the introduction
+[ -n "$shots" ] && import -window root "$shots/e2e-desk-closing.png"
+xdotool mousemove 400 300 click 1
+deadline=$((SECONDS + 15))
+until [ "$(screen_size)" = 1280x1024 ]; do
+  [ $SECONDS -lt $deadline ] || fail "leaving the desk left the screen at $(screen_size)"
+  sleep 0.2
+done
+main=$(wait_window 'Miroka$' 15) || fail "no main window after the desk"
+deadline=$((SECONDS + 10))
+until centred_main; do
+  [ $SECONDS -lt $deadline ] || fail "after the desk the main window sits at $X,$Y ($WIDTH x $HEIGHT) on 1280 x 1024"
+  sleep 0.3
+done
+[ -n "$shots" ] && import -window root "$shots/e2e-desk-left.png"
+end_program
+echo "PASS: the desk's exit restores the screen and centres the main window"
