@@ -134,10 +134,11 @@ bool ProcProcessTable::isUsers(const Known &known) const
 bool ProcProcessTable::readAgain(qint64 pid, const Known &known, quint64 now) const
 {
     if (isUsers(known)) {
-        // The same program still, or another one run in its place.
+        // The same program still, or another one run in its place. A link that cannot be read
+        // may be a process caught while it ended, read as alive: only its status tells.
         const QByteArray exe
             = linkTarget(QFile::encodeName(m_proc) + '/' + QByteArray::number(pid) + "/exe");
-        return exe != known.exe;
+        return exe != known.exe || exe.isEmpty();
     }
     // This user's program with borrowed rights may give them back.
     if (known.readable && known.status.realUid == m_uid && !known.status.kernel)

@@ -19,6 +19,12 @@ std::optional<ProcessTable::Process> find(const QList<ProcessTable::Process> &al
     return std::nullopt;
 }
 
+QString nameOf(ProcProcessTable &table, qint64 pid)
+{
+    const auto process = find(table.list(), pid);
+    return process ? process->name : QString();
+}
+
 uid_t uidOf(qint64 pid)
 {
     QFile status(u"/proc/%1/status"_s.arg(pid));
@@ -158,10 +164,9 @@ private Q_SLOTS:
         const qint64 watched = file.readAll().trimmed().toLongLong();
 
         ProcProcessTable table;
-        auto seen = find(table.list(), watched);
-        QVERIFY(seen);
-        QCOMPARE(seen->name, before);
-        QVERIFY(seen->mayEnd);
+        // A process started with "&" is the shell's fork until it has run its program.
+        QTRY_COMPARE(nameOf(table, watched), before);
+        QVERIFY(find(table.list(), watched)->mayEnd);
         QFile go(fifo);
         QVERIFY(go.open(QIODevice::WriteOnly));
         go.write("\n");
