@@ -1,5 +1,6 @@
 #include "activities/practiceset.h"
 #include "platform/seededrandom.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ class TestDrillCommand : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_tool = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_s);
+        m_tool = QDir(TestPaths::programDir()).filePath(u"miroka-tool"_s);
         if (!QFile::exists(m_tool))
             QSKIP("miroka-tool is not built");
     }

@@ -10,6 +10,7 @@
 #include "speech/animationview.h"
 #include "speech/assetcontainer.h"
 #include "speech/soundstore.h"
+#include "testpaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -495,7 +496,7 @@ private Q_SLOTS:
     // MIROKA_SHOW_MEDIANS=1 writes each template with the strokes over it, to look at.
     void realCharacters()
     {
-        const QString program = QStringLiteral(MIROKA_PROGRAM_DIR);
+        const QString program = TestPaths::programDir();
         PinyinTable table;
         if (!QFileInfo::exists(AssetContainer::animationFolder(program))
             || !table.LoadReadingTable(program) || !table.LoadPinyinTable(program))

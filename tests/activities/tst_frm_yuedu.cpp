@@ -3,6 +3,7 @@
 #include "doubles/fakesoundoutput.h"
 #include "doubles/scriptedprompter.h"
 #include "readingrig.h"
+#include "testpaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -522,7 +523,7 @@ private Q_SLOTS:
     // reading a teacher would say, and the picture of the page is saved to be looked at.
     void poemPage()
     {
-        const QString program = QStringLiteral(MIROKA_PROGRAM_DIR);
+        const QString program = TestPaths::programDir();
         PinyinTable table;
         PolyphonicWords words;
         if (!words.LoadPolyphonicLists(table, program) || !table.LoadPinyinTable(program))

@@ -7,6 +7,7 @@
 #include "doubles/fakeshutdown.h"
 #include "doubles/fakesoundoutput.h"
 #include "doubles/scriptedprompter.h"
+#include "testpaths.h"
 
 #include <QAction>
 #include <QDir>
@@ -45,7 +46,7 @@ private Q_SLOTS:
         services.clock = &clock;
         services.sound = &sound;
         services.shutdown = &shutdown;
-        formmain window(state, services, QStringLiteral(MIROKA_PROGRAM_DIR), QString());
+        formmain window(state, services, TestPaths::programDir(), QString());
         window.load();
         QVERIFY(window.clockService());
         QCOMPARE(window.clockService()->events().entries().size(), 1);

@@ -15,6 +15,7 @@
 #include "settings/usersettings.h"
 #include "text/textfile.h"
 #include "widgets/settingstab.h"
+#include "testpaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -499,7 +500,7 @@ private Q_SLOTS:
     {
         Rig rig;
         frm_shezhi &w = rig.open();
-        const QString folder = QStringLiteral(MIROKA_SHOT_DIR);
+        const QString folder = TestPaths::shotDir();
         QDir().mkpath(folder);
         for (int i = 0; i < w.SSTab1->count(); ++i) {
             w.SSTab1->setCurrentIndex(i);
@@ -510,7 +511,7 @@ private Q_SLOTS:
         // The same window under the real skins, as a parent meets it.
         StyleSheetSkinEngine skins;
         for (const QString &skin : {u"china.she"_s, u"candy.she"_s}) {
-            QVERIFY(skins.attach(QStringLiteral(MIROKA_PROGRAM_DIR) + u"/pic/"_s + skin));
+            QVERIFY(skins.attach(TestPaths::programDir() + u"/pic/"_s + skin));
             w.SSTab1->setCurrentIndex(0);
             QTest::qWait(50); // the new style's sizes settle
             QVERIFY(w.SSTab1->tabBar()->width() >= w.SSTab1->tabBar()->sizeHint().width());

@@ -15,6 +15,7 @@
 #include "language/dictionary.h"
 #include "speech/assetcontainer.h"
 #include "users/frmlogin.h"
+#include "testpaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,8 +112,8 @@ class TestFullScreenDesk : public QObject
 
     void shoot(QWidget *window, const QString &name)
     {
-        QDir().mkpath(QStringLiteral(MIROKA_SHOT_DIR));
-        QVERIFY(window->grab().save(QStringLiteral(MIROKA_SHOT_DIR) + u'/' + name));
+        QDir().mkpath(TestPaths::shotDir());
+        QVERIFY(window->grab().save(TestPaths::shotDir() + u'/' + name));
     }
 
 private Q_SLOTS:

@@ -12,6 +12,7 @@
 #include "platform/privatetempfolder.h"
 #include "settings/usersettings.h"
 #include "speech/soundstore.h"
+#include "testpaths.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -645,7 +646,7 @@ private Q_SLOTS:
         QVERIFY(width(after, after->text().left(shown.size() + 1)) > room(after));
         // The whole area with the strip and 和's readings, for a person to look at.
         rig.area->zi_in->setText(u"和"_s);
-        const QDir shots(QStringLiteral(MIROKA_SHOT_DIR));
+        const QDir shots(TestPaths::shotDir());
         QVERIFY(shots.mkpath(u"."_s));
         QVERIFY(rig.area->grab().save(shots.filePath(u"learningarea.png"_s)));
     }

@@ -3,6 +3,7 @@
 #include "core/runstate.h"
 #include "doubles/scriptedprompter.h"
 #include "platform/stylesheetskinengine.h"
+#include "testpaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +28,7 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &
 
 QString picFolder()
 {
-    return QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"pic"_s);
+    return QDir(TestPaths::programDir()).filePath(u"pic"_s);
 }
 
 QStringList shippedSkins()
@@ -154,7 +155,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         Services services;
         services.prompter = &prompter;
-        formmain window(state, services, QStringLiteral(MIROKA_PROGRAM_DIR), QString());
+        formmain window(state, services, TestPaths::programDir(), QString());
         window.load();
         window.show();
         StyleSheetSkinEngine engine;

@@ -2,6 +2,7 @@
 #include "app/web1.h"
 #include "framefixture.h"
 #include "platform/tcpconnectivity.h"
+#include "testpaths.h"
 
 #include <QAction>
 #include <QDir>
@@ -63,7 +64,7 @@ private:
     QTcpServer m_server;
 };
 
-const QString kHelper = QStringLiteral(MIROKA_PROGRAM_DIR "/miroka-web");
+const QString kHelper = TestPaths::programDir() + QStringLiteral("/miroka-web");
 
 QString sizeText(const QSize &s)
 {
@@ -342,7 +343,7 @@ private Q_SLOTS:
         f.browser.works = false;
         if (helper)
             installHelper(f, true);
-        QVERIFY(QFile::copy(QStringLiteral(MIROKA_SOURCE_DIR "/data/help/help.html"),
+        QVERIFY(QFile::copy(TestPaths::sourceDir() + QStringLiteral("/data/help/help.html"),
                             f.program + u"/help.html"_s));
         int restarts = 0;
         f.frame->restart = [&] { ++restarts; };

@@ -1,4 +1,5 @@
 #include "app/webviewer/webviewer.h"
+#include "testpaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(close->geometry().top() < 40);
         if (map) {
             // For a person to look at: the build tree's shots folder.
-            const QDir shots(QStringLiteral(MIROKA_PROGRAM_DIR "/../shots"));
+            const QDir shots(TestPaths::programDir() + QStringLiteral("/../shots"));
             if (QDir().mkpath(shots.path()))
                 viewer.grab().save(shots.filePath(u"webviewer-map.png"_s));
         }

@@ -1,3 +1,5 @@
+#include "testpaths.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -17,7 +19,7 @@ private:
     static QString run(const QStringList &args, int *exitCode = nullptr)
     {
         QProcess tool;
-        tool.start(QStringLiteral(MIROKA_PROGRAM_DIR) + u"/miroka-tool"_s, args);
+        tool.start(TestPaths::programDir() + u"/miroka-tool"_s, args);
         QEventLoop loop;
         connect(&tool, &QProcess::finished, &loop, &QEventLoop::quit);
         if (tool.state() != QProcess::NotRunning)

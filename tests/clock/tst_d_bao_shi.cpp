@@ -1,5 +1,6 @@
 #include "clock/d_bao_shi.h"
 #include "doubles/fakesoundoutput.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QLabel>
@@ -79,7 +80,7 @@ private Q_SLOTS:
         D_bao_shi window(u"该起床了"_s, u"定时提醒：2024-5-6 8:15:00"_s, QPoint(0, 0), nullptr);
         window.show();
         const QString path
-            = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"../d_bao_shi.png"_s);
+            = QDir(TestPaths::programDir()).filePath(u"../d_bao_shi.png"_s);
         QVERIFY(window.grab().save(path));
     }
 };

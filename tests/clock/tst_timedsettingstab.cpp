@@ -8,6 +8,7 @@
 #include "platform/tcpconnectivity.h"
 #include "settings/settingsrecord.h"
 #include "text/gbk.h"
+#include "testpaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(tab->minimumSizeHint().width() <= 800);
         tab->resize(800, 280);
         QVERIFY(
-            tab->grab().save(QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"../tab2.png"_s)));
+            tab->grab().save(QDir(TestPaths::programDir()).filePath(u"../tab2.png"_s)));
     }
 
     void daysOfFebruary_data()

@@ -2,6 +2,7 @@
 #include "doubles/hostilefiles.h"
 #include "language/pinyintable.h"
 #include "text/textfile.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -293,8 +294,8 @@ private Q_SLOTS:
         QFETCH(QString, character);
         QFETCH(int, answer);
         static PinyinTable table;
-        static const bool loaded = table.LoadReadingTable(QStringLiteral(MIROKA_PROGRAM_DIR))
-            && table.LoadPinyinTable(QStringLiteral(MIROKA_PROGRAM_DIR));
+        static const bool loaded = table.LoadReadingTable(TestPaths::programDir())
+            && table.LoadPinyinTable(TestPaths::programDir());
         if (!loaded)
             QSKIP("no generated tables in the program folder (scripts/data.sh makes them)");
         if (character == u"啽")

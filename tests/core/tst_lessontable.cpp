@@ -1,5 +1,6 @@
 #include "core/lessontable.h"
 #include "doubles/hostilefiles.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -282,7 +283,7 @@ private Q_SLOTS:
     void generatedTemplateIsAWholeLibrary()
     {
         const QString path
-            = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(kTemplateFileName.toString());
+            = QDir(TestPaths::programDir()).filePath(kTemplateFileName.toString());
         if (!QFile::exists(path))
             QSKIP("no generated template in the program folder (scripts/data.sh makes it)");
         LessonTable table;
@@ -302,7 +303,7 @@ private Q_SLOTS:
 
     void lessonsCommandListsWhatTheListsShow()
     {
-        const QString tool = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_s);
+        const QString tool = QDir(TestPaths::programDir()).filePath(u"miroka-tool"_s);
         if (!QFileInfo(tool).isExecutable())
             QSKIP("miroka-tool is not built");
         put(gbk(u"一$人口\r\n诗$床前\n明月\r\n空$\r\n二$天地\r\n"));

@@ -3,6 +3,7 @@
 
 #include "language/dictionary.h"
 #include "speech/assetcontainer.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ class TestChildWords : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString container = QDir(QStringLiteral(MIROKA_PROGRAM_DIR))
+        const QString container = QDir(TestPaths::programDir())
                                       .filePath(Dictionary::kContainerName.toString());
         if (!QFile::exists(container))
             QSKIP("the database is not generated (scripts/data.sh)");

@@ -1,5 +1,6 @@
 #include "language/dictionary.h"
 #include "speech/assetcontainer.h"
+#include "testpaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -363,7 +364,7 @@ private Q_SLOTS:
     void generatedDatabase()
     {
         // The database the generator made from the packages, when the program folder has it.
-        const QString container = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"ciyu"_s);
+        const QString container = QDir(TestPaths::programDir()).filePath(u"ciyu"_s);
         if (!QFile::exists(container))
             QSKIP("no database in the program folder (run scripts/data.sh)");
         QTemporaryDir work;

@@ -1,4 +1,5 @@
 #include "language/tablebuilder.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString built = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_s);
+        const QString built = QDir(TestPaths::programDir()).filePath(u"miroka-tool"_s);
         if (!QFile::exists(built))
             QSKIP("miroka-tool is not built");
         QVERIFY(m_dir.isValid());
@@ -38,7 +39,7 @@ private Q_SLOTS:
 
         TableBuilder b;
         const auto text = TableBuilder::readUnihanFile(
-            QDir(QStringLiteral(MIROKA_TEST_DATA_DIR)).filePath(u"Unihan_Readings.txt"_s));
+            QDir(TestPaths::testDataDir()).filePath(u"Unihan_Readings.txt"_s));
         QVERIFY(text);
         b.addUnihanText(*text);
         QVERIFY(b.build());
@@ -87,7 +88,7 @@ private Q_SLOTS:
     }
     void speechPlansOnGeneratedData()
     {
-        const QDir program(QStringLiteral(MIROKA_PROGRAM_DIR));
+        const QDir program(TestPaths::programDir());
         if (!QFile::exists(program.filePath(u"tables/polyphonic.txt"_s)))
             QSKIP("the data is not generated (scripts/data.sh)");
         QFETCH(QStringList, args);

@@ -2,6 +2,7 @@
 #include "language/tablebuilder.h"
 #include "text/gbk.h"
 #include "text/textfile.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,7 @@ bool writeFixture(const QString &programDir, int sectionCount = PinyinTable::kSe
 
 QString realProgramDir()
 {
-    return QStringLiteral(MIROKA_PROGRAM_DIR);
+    return TestPaths::programDir();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "readingfixture.h"
 #include "text/gbk.h"
 #include "text/textfile.h"
+#include "testpaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -284,7 +285,7 @@ void TestPolyphonicWords::readingsTheEditorRefusesAreDropped()
 void TestPolyphonicWords::generatedListHasTheSpecifiedShape()
 {
     // The list scripts/data.sh generated into the program folder, when it is there.
-    const QString program = QStringLiteral(MIROKA_PROGRAM_DIR);
+    const QString program = TestPaths::programDir();
     if (!QFile::exists(PolyphonicWords::builtinFilePath(program)))
         QSKIP("no generated built-in list (run scripts/data.sh)");
     PinyinTable table;

@@ -1,5 +1,6 @@
 #include "language/pinyintable.h"
 #include "language/tablebuilder.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    return QDir(QStringLiteral(MIROKA_TEST_DATA_DIR)).filePath(name);
+    return QDir(TestPaths::testDataDir()).filePath(name);
 }
 
 TableBuilder builtFromFixture()

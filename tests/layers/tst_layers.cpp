@@ -1,3 +1,5 @@
+#include "testpaths.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -55,14 +57,14 @@ class TestLayers : public QObject
 private Q_SLOTS:
     void everyFolderHasALayer()
     {
-        const QDir src(QStringLiteral(MIROKA_SOURCE_DIR "/src"));
+        const QDir src(TestPaths::sourceDir() + QStringLiteral("/src"));
         for (const QString &folder : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             QVERIFY2(layers().contains(folder), qPrintable(folder));
     }
 
     void noFileIncludesAHigherLayer()
     {
-        const QStringList found = upwardIncludes(QStringLiteral(MIROKA_SOURCE_DIR "/src"));
+        const QStringList found = upwardIncludes(TestPaths::sourceDir() + QStringLiteral("/src"));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 

@@ -4,6 +4,7 @@
 #include "lock/parenttab.h"
 #include "lock/programlist.h"
 #include "text/gbk.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,7 +246,7 @@ private Q_SLOTS:
         auto tab = openTab();
         tab->Label30->setText(u"禁止加锁功能！，启动后不自动加锁！"_s);
         QVERIFY(tab->grab().save(
-            QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"../parenttab.png"_s)));
+            QDir(TestPaths::programDir()).filePath(u"../parenttab.png"_s)));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "memory/fsrs.h"
+#include "testpaths.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -70,7 +71,7 @@ private Q_SLOTS:
         QProcess reference;
         reference.start(
             node,
-            {QStringLiteral(MIROKA_SOURCE_DIR "/tools/fsrs/reference.js"), u"3000"_s, u"7"_s});
+            {TestPaths::sourceDir() + QStringLiteral("/tools/fsrs/reference.js"), u"3000"_s, u"7"_s});
         QVERIFY(reference.waitForFinished(120000));
         QVERIFY2(reference.exitCode() == 0, reference.readAllStandardError().constData());
         const QList<QByteArray> lines = reference.readAllStandardOutput().split('\n');

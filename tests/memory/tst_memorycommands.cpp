@@ -1,5 +1,6 @@
 #include "doubles/fakeclock.h"
 #include "memory/memorystore.h"
+#include "testpaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,7 @@ namespace {
 
 QString tool()
 {
-    return QStringLiteral(MIROKA_PROGRAM_DIR "/miroka-tool");
+    return TestPaths::programDir() + QStringLiteral("/miroka-tool");
 }
 
 QString run(const QStringList &args, const QByteArray &input = {}, int *exitCode = nullptr)
@@ -60,7 +61,7 @@ private Q_SLOTS:
     void memoryListsTheChildsCharacters()
     {
         const QString name = u"记忆测试"_s + QString::number(QCoreApplication::applicationPid());
-        QDir users(QStringLiteral(MIROKA_PROGRAM_DIR "/user"));
+        QDir users(TestPaths::programDir() + QStringLiteral("/user"));
         QVERIFY(users.mkpath(name));
         const QString folder = users.filePath(name);
         FakeClock clock;

@@ -1,4 +1,5 @@
 #include "platform/atspipickupsource.h"
+#include "testpaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,7 +90,7 @@ class GtkWindow
 public:
     GtkWindow(const QString &text, QPoint at, bool selectableWithoutBus = false)
     {
-        QStringList args {QStringLiteral(MIROKA_SOURCE_DIR "/tests/platform/pickupwindow.py"), text,
+        QStringList args {TestPaths::sourceDir() + QStringLiteral("/tests/platform/pickupwindow.py"), text,
                           QString::number(at.x()), QString::number(at.y())};
         if (selectableWithoutBus) {
             args << u"--selectable"_s;

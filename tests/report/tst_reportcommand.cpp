@@ -1,4 +1,5 @@
 #include "historyscript.h"
+#include "testpaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,7 @@ QString run(const QString &program, const QStringList &args, int *exitCode = nul
 
 QString tool()
 {
-    return QStringLiteral(MIROKA_PROGRAM_DIR "/miroka-tool");
+    return TestPaths::programDir() + QStringLiteral("/miroka-tool");
 }
 
 } // namespace
@@ -34,7 +35,7 @@ class TestReportCommand : public QObject
 
     QString m_name = u"报告测试"_s + QString::number(QCoreApplication::applicationPid());
     QString m_sister = m_name + u"妹"_s;
-    QDir m_users {QStringLiteral(MIROKA_PROGRAM_DIR "/user")};
+    QDir m_users {TestPaths::programDir() + QStringLiteral("/user")};
 
 private Q_SLOTS:
     void initTestCase()

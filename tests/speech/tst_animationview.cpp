@@ -1,6 +1,7 @@
 #include "platform/privatetempfolder.h"
 #include "speech/animationview.h"
 #include "speech/assetcontainer.h"
+#include "testpaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +70,7 @@ double share(const QImage &shot, const QImage &mask, Ink ink, const QImage *excl
 class TestAnimationView : public QObject
 {
     Q_OBJECT
-    QString m_program = QStringLiteral(MIROKA_PROGRAM_DIR);
+    QString m_program = TestPaths::programDir();
     PrivateTempFolder m_temp;
 
     bool haveAnimations() const

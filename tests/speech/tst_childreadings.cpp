@@ -11,6 +11,7 @@
 #include "speech/soundstore.h"
 #include "speech/speaker.h"
 #include "text/gbk.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ bool parseSentence(const QString &line, Sentence *sentence)
 
 QList<Sentence> readSet()
 {
-    QFile file(QDir(QStringLiteral(MIROKA_SOURCE_DIR))
+    QFile file(QDir(TestPaths::sourceDir())
                    .filePath(u"tests/language/data/childreadings.txt"_s));
     QList<Sentence> set;
     if (!file.open(QIODevice::ReadOnly))
@@ -86,7 +87,7 @@ private:
 // The places still misread, as childreadings-open.txt lists them: "sentence<TAB>position".
 QSet<QString> openPlaces()
 {
-    QFile file(QDir(QStringLiteral(MIROKA_SOURCE_DIR))
+    QFile file(QDir(TestPaths::sourceDir())
                    .filePath(u"tests/language/data/childreadings-open.txt"_s));
     QSet<QString> open;
     if (!file.open(QIODevice::ReadOnly))
@@ -125,7 +126,7 @@ QStringList misreadings(const QList<Sentence> &set, const QList<QStringList> &re
 class TestChildReadings : public QObject
 {
     Q_OBJECT
-    const QString m_program = QStringLiteral(MIROKA_PROGRAM_DIR);
+    const QString m_program = TestPaths::programDir();
     QList<Sentence> m_set;
 
 private Q_SLOTS:

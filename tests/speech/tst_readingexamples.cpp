@@ -7,6 +7,7 @@
 #include "speech/soundstore.h"
 #include "speech/speaker.h"
 #include "text/gbk.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ private:
 class TestReadingExamples : public QObject
 {
     Q_OBJECT
-    const QString m_program = QStringLiteral(MIROKA_PROGRAM_DIR);
+    const QString m_program = TestPaths::programDir();
     PinyinTable m_table;
     PolyphonicWords m_words;
     QuietContext m_context;
@@ -177,7 +178,7 @@ private Q_SLOTS:
             if (dollar > 0)
                 content.insert(text.left(dollar), text.mid(dollar + 1));
         }
-        QFile reviewed(QDir(QStringLiteral(MIROKA_SOURCE_DIR))
+        QFile reviewed(QDir(TestPaths::sourceDir())
                            .filePath(u"tests/language/data/templatereadings.txt"_s));
         QVERIFY(reviewed.open(QIODevice::ReadOnly));
         int checked = 0;

@@ -1,4 +1,5 @@
 #include "speech/soundstore.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ class TestSpeechCommands : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString built = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_s);
+        const QString built = QDir(TestPaths::programDir()).filePath(u"miroka-tool"_s);
         if (!QFile::exists(built))
             QSKIP("miroka-tool is not built");
         QVERIFY(m_dir.isValid());

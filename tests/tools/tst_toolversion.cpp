@@ -1,4 +1,5 @@
 #include "core/runstate.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ private Q_SLOTS:
 
     void companionAnswersTheProjectVersion()
     {
-        const QString tool = QDir(QStringLiteral(MIROKA_PROGRAM_DIR)).filePath(u"miroka-tool"_s);
+        const QString tool = QDir(TestPaths::programDir()).filePath(u"miroka-tool"_s);
         if (!QFile::exists(tool))
             QSKIP("miroka-tool is not built");
         QProcess p;
