@@ -527,13 +527,16 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
         };
         if (to - from > 1) {
             const QChar *start = chars[from].data();
-            const QString text(start, chars[to - 1].data() + chars[to - 1].size() - start);
+            const QStringView text(start, chars[to - 1].data() + chars[to - 1].size());
             for (int i = from; i < to; ++i) {
                 if (!reviewed && m_model.knows(chars[i])) {
                     out[i] = m_model.read(chars, starts, int(s), i, listed(i));
                     continue;
                 }
-                QString r = rule(u"w", chars[i], text + u'|' + QString::number(i - from));
+                // The context of a rule is only spelled out where there are rules to ask.
+                const QString r = m_rules.isEmpty()
+                    ? QString()
+                    : rule(u"w", chars[i], text.toString() + u'|' + QString::number(i - from));
                 out[i] = r.isEmpty() ? listed(i) : r;
             }
             continue;
@@ -543,16 +546,23 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
             out[from] = m_model.read(chars, starts, int(s), from, listed(from));
             continue;
         }
-        const QString before = from > 0 ? chars[from - 1].toString() : u"^"_s;
-        const QString after = from + 1 < n ? chars[from + 1].toString() : u"$"_s;
-        QString r = rule(u"pn", ch, before + after);
-        if (r.isEmpty())
-            r = rule(u"p", ch, before);
-        if (r.isEmpty())
-            r = rule(u"n", ch, after);
-        if (r.isEmpty())
-            r = rule(u"c", ch, QString());
+        const QString r = m_rules.isEmpty() ? QString() : aloneRule(chars, from);
         out[from] = r.isEmpty() ? listed(from) : r;
     }
     return out;
+}
+
+QString WordReader::aloneRule(const QList<QStringView> &chars, int at) const
+{
+    const QStringView ch = chars[at];
+    const QString before = at > 0 ? chars[at - 1].toString() : u"^"_s;
+    const QString after = at + 1 < chars.size() ? chars[at + 1].toString() : u"$"_s;
+    QString r = rule(u"pn", ch, before + after);
+    if (r.isEmpty())
+        r = rule(u"p", ch, before);
+    if (r.isEmpty())
+        r = rule(u"n", ch, after);
+    if (r.isEmpty())
+        r = rule(u"c", ch, QString());
+    return r;
 }

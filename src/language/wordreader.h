@@ -107,6 +107,8 @@ private:
     // Segment, and each word of the cut as the list holds it (cost -1 where it holds none).
     QList<int> segment(const QList<QStringView> &chars, QList<Word> *words) const;
     QString rule(QStringView kind, QStringView ch, const QString &context) const;
+    // The rule for a character that stands alone as a word: by both neighbours, then one, then none.
+    QString aloneRule(const QList<QStringView> &chars, int at) const;
 
     std::shared_ptr<QFile> m_file; // the list's mapping lives as long as its file object
     QByteArray m_sorted;           // or the list sorted here
