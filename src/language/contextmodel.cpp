@@ -98,14 +98,17 @@ QString ContextModel::read(const QList<QStringView> &chars, const QList<int> &st
 
     Scores scores;
     int listedWeight = 0;
-    QString key = chars[at].toString();
+    // The keys are spelled on the stack and looked up without a copy: this runs for every
+    // character the model knows, ten times.
+    QVarLengthArray<QChar, 96> key;
+    key.append(chars[at].data(), chars[at].size());
     const qsizetype keep = key.size();
     const auto feature = [&](QChar kind, std::initializer_list<QStringView> parts) {
-        key.truncate(keep);
-        key += kind;
+        key.resize(keep);
+        key.append(kind);
         for (QStringView part : parts)
-            key += part;
-        const auto it = m_weights.constFind(key);
+            key.append(part.data(), part.size());
+        const auto it = m_weights.constFind(QString::fromRawData(key.constData(), key.size()));
         if (it == m_weights.cend())
             return;
         for (const Weight &w : *it) {
@@ -115,8 +118,13 @@ QString ContextModel::read(const QList<QStringView> &chars, const QList<int> &st
                 addTo(scores, w.reading, w.value);
         }
     };
-    if (to - from > 1)
-        feature(u'w', {span(from, to), u"|", QString::number(at - from)});
+    if (to - from > 1) {
+        // A word holds at most a few dozen characters: its index is one or two digits.
+        const int index = at - from;
+        const char16_t digits[2] = {char16_t(u'0' + index / 10 % 10), char16_t(u'0' + index % 10)};
+        feature(u'w', {span(from, to), u"|",
+                       index < 10 ? QStringView(digits + 1, 1) : QStringView(digits, 2)});
+    }
     else
         feature(u'c', {});
     feature(u'p', {charAt(at - 1)});

@@ -175,9 +175,11 @@ const char *lowerBound(const char *from, const char *to, QByteArrayView key)
 }
 
 // lowerBound for a key that lies near `from`, as a longer word lies near its beginning: probes at
-// doubling distances, then searches the last stretch.
+// doubling distances, then searches the last stretch. Most often the key is the first line.
 const char *gallop(const char *from, const char *to, QByteArrayView key)
 {
+    if (from == to || !wordBelow(from, to, key))
+        return from;
     qsizetype step = 128;
     while (to - from > step) {
         const char *line = lineFrom(from, from + step, to);
@@ -219,6 +221,37 @@ bool encodeWord(QStringView key, char *out, qsizetype capacity, qsizetype *lengt
     }
     *length = p - out;
     return true;
+}
+
+char32_t codeOf(QStringView ch)
+{
+    return ch.size() == 2 && ch[0].isHighSurrogate() && ch[1].isLowSurrogate()
+        ? QChar::surrogateToUcs4(ch[0], ch[1])
+        : char32_t(ch[0].unicode());
+}
+
+// The character whose UTF-8 starts at `p`, or none (false) for bytes that are no character, which
+// no character of a text can match.
+bool decodeAt(const char *from, const char *end, char32_t *code)
+{
+    const auto *p = reinterpret_cast<const std::uint8_t *>(from);
+    const qsizetype extra = p[0] < 0x80 ? 0 : p[0] >= 0xF0 ? 3 : p[0] >= 0xE0 ? 2 : p[0] >= 0xC0 ? 1 : -1;
+    if (extra < 0 || end - from <= extra)
+        return false;
+    char32_t c = extra == 0 ? p[0] : p[0] & (0x3F >> extra);
+    for (qsizetype i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    *code = c;
+    return true;
+}
+
+// The first slot of a code in a table of 2^bits slots (bits 1 to 31).
+size_t slotOf(char32_t code, int bits)
+{
+    return size_t(std::uint32_t(code * 0x9E3779B1u) >> (32 - bits));
 }
 
 } // namespace
@@ -320,30 +353,65 @@ void WordReader::setRules(const QStringList &lines)
     }
 }
 
-WordReader::Range WordReader::firstCharacterRange(QStringView first) const
+const WordReader::Initial *WordReader::initial(QStringView first) const
 {
     char utf8[8];
     qsizetype length = 0;
     if (m_lines.isEmpty() || !encodeWord(first, utf8, sizeof utf8, &length) || length == 0)
-        return {};
-    const char32_t code = first.size() == 2 ? QChar::surrogateToUcs4(first[0], first[1])
-                                            : char32_t(first[0].unicode());
-    {
-        const std::lock_guard<std::mutex> lock(m_ranges->mutex);
-        const auto it = m_ranges->ranges.find(code);
-        if (it != m_ranges->ranges.end())
-            return it->second;
-    }
-    // Every word with this first character lies below the same bytes with the last one raised
-    // (UTF-8 never holds 0xFF, so the raised byte is a bound).
-    const char *const end = m_lines.data() + m_lines.size();
-    const char *lo = lowerBound(m_lines.data(), end, QByteArrayView(utf8, length));
-    utf8[length - 1] = char(std::uint8_t(utf8[length - 1]) + 1);
-    const char *hi = lowerBound(lo, end, QByteArrayView(utf8, length));
-    const Range range{lo, hi};
+        return nullptr;
     const std::lock_guard<std::mutex> lock(m_ranges->mutex);
-    m_ranges->ranges.emplace(code, range);
-    return range;
+    const auto [it, added] = m_ranges->ranges.try_emplace(codeOf(first));
+    Initial &entry = it->second;
+    if (added) {
+        // Every word with this first character lies below the same bytes with the last one raised
+        // (UTF-8 never holds 0xFF, so the raised byte is a bound).
+        const char *const end = m_lines.data() + m_lines.size();
+        const char *lo = lowerBound(m_lines.data(), end, QByteArrayView(utf8, length));
+        utf8[length - 1] = char(std::uint8_t(utf8[length - 1]) + 1);
+        const char *hi = lowerBound(lo, end, QByteArrayView(utf8, length));
+        entry.range = {lo, hi};
+        // The lines in order of their words group the words by their second character.
+        std::vector<Second> groups;
+        for (const char *line = lo; line < hi;) {
+            const char *eol = lineEnd(line, hi);
+            const char *next = eol + (eol < hi);
+            char32_t code = 0;
+            if (line + length < eol && line[length] != '\t' && decodeAt(line + length, eol, &code)
+                && code != 0) {
+                if (groups.empty() || groups.back().code != code)
+                    groups.push_back({code, quint32(line - lo), quint32(next - lo)});
+                else
+                    groups.back().to = quint32(next - lo);
+            }
+            line = next;
+        }
+        entry.bits = 1;
+        while ((qsizetype(1) << entry.bits) < qsizetype(groups.size()) * 3 / 2 + 1)
+            ++entry.bits;
+        entry.seconds.resize(size_t(1) << entry.bits);
+        const size_t mask = entry.seconds.size() - 1;
+        for (const Second &group : groups) {
+            size_t slot = slotOf(group.code, entry.bits);
+            while (entry.seconds[slot].code != 0)
+                slot = (slot + 1) & mask;
+            entry.seconds[slot] = group;
+        }
+    }
+    return entry.range.from == entry.range.to ? nullptr : &entry;
+}
+
+WordReader::Range WordReader::Initial::following(QStringView second) const
+{
+    const char32_t code = codeOf(second);
+    const size_t mask = seconds.size() - 1;
+    for (size_t slot = slotOf(code, bits); code != 0; slot = (slot + 1) & mask) {
+        const Second &s = seconds[slot];
+        if (s.code == code)
+            return {range.from + s.from, range.from + s.to};
+        if (s.code == 0)
+            break;
+    }
+    return {};
 }
 
 WordReader::Match WordReader::find(const QList<QStringView> &chars, int from, int to,
@@ -395,9 +463,13 @@ QList<int> WordReader::segment(const QList<QStringView> &chars, QList<Word> *wor
     for (int i = n - 1; i >= 0; --i) {
         best[i] = best[i + 1] + m_unknownCost;
         next[i] = i + 1;
-        // A longer word sorts after its beginning: each search starts where the last one ended.
-        Range range = firstCharacterRange(chars[i]);
+        // A longer word sorts after its beginning: each search starts where the last one ended,
+        // among the words of the same first two characters.
+        const Initial *first = initial(chars[i]);
+        Range range = first ? first->range : Range{};
         for (int j = i + 1; j <= n && j - i <= kMaxWordLength; ++j) {
+            if (j == i + 2 && (range = first->following(chars[i + 1])).from == range.to)
+                break;
             const Match match = find(chars, i, j, range);
             if (match.word) {
                 const qint64 cost = best[j] + match.word->cost;
@@ -455,13 +527,16 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
         };
         if (to - from > 1) {
             const QChar *start = chars[from].data();
-            const QString text(start, chars[to - 1].data() + chars[to - 1].size() - start);
+            const QStringView text(start, chars[to - 1].data() + chars[to - 1].size());
             for (int i = from; i < to; ++i) {
                 if (!reviewed && m_model.knows(chars[i])) {
                     out[i] = m_model.read(chars, starts, int(s), i, listed(i));
                     continue;
                 }
-                QString r = rule(u"w", chars[i], text + u'|' + QString::number(i - from));
+                // The context of a rule is only spelled out where there are rules to ask.
+                const QString r = m_rules.isEmpty()
+                    ? QString()
+                    : rule(u"w", chars[i], text.toString() + u'|' + QString::number(i - from));
                 out[i] = r.isEmpty() ? listed(i) : r;
             }
             continue;
@@ -471,16 +546,23 @@ QStringList WordReader::Readings(const QList<QStringView> &chars) const
             out[from] = m_model.read(chars, starts, int(s), from, listed(from));
             continue;
         }
-        const QString before = from > 0 ? chars[from - 1].toString() : u"^"_s;
-        const QString after = from + 1 < n ? chars[from + 1].toString() : u"$"_s;
-        QString r = rule(u"pn", ch, before + after);
-        if (r.isEmpty())
-            r = rule(u"p", ch, before);
-        if (r.isEmpty())
-            r = rule(u"n", ch, after);
-        if (r.isEmpty())
-            r = rule(u"c", ch, QString());
+        const QString r = m_rules.isEmpty() ? QString() : aloneRule(chars, from);
         out[from] = r.isEmpty() ? listed(from) : r;
     }
     return out;
+}
+
+QString WordReader::aloneRule(const QList<QStringView> &chars, int at) const
+{
+    const QStringView ch = chars[at];
+    const QString before = at > 0 ? chars[at - 1].toString() : u"^"_s;
+    const QString after = at + 1 < chars.size() ? chars[at + 1].toString() : u"$"_s;
+    QString r = rule(u"pn", ch, before + after);
+    if (r.isEmpty())
+        r = rule(u"p", ch, before);
+    if (r.isEmpty())
+        r = rule(u"n", ch, after);
+    if (r.isEmpty())
+        r = rule(u"c", ch, QString());
+    return r;
 }

@@ -11,8 +11,9 @@
 #include <QStringView>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 class QFile;
 
@@ -80,14 +81,34 @@ private:
         const char *from = nullptr;
         const char *to = nullptr;
     };
+    // The lines of the words that begin with one character, and among them those of each second
+    // character (in the order of the lines, which is the order of the characters' code points):
+    // a word of two or more characters is searched only among the lines of its first two.
+    struct Second
+    {
+        char32_t code = 0; // 0: a free slot (no word goes on with NUL)
+        quint32 from = 0;  // the lines, counted in bytes from those of the first character
+        quint32 to = 0;
+    };
+    struct Initial
+    {
+        Range range;
+        // Open addressing by the second character's code, a power of two in size: the search for
+        // it touches one or two cache lines, where a search through a sorted list touched many.
+        std::vector<Second> seconds;
+        int bits = 0;
+        Range following(QStringView second) const;
+    };
     bool useList(QByteArrayView list);
     void sortWords(const QList<QByteArray> &lines);
-    // The lines of the words that begin with the character, found once and kept.
-    Range firstCharacterRange(QStringView first) const;
+    // Found once and kept; null for a character no word begins with.
+    const Initial *initial(QStringView first) const;
     Match find(const QList<QStringView> &chars, int from, int to, Range range) const;
     // Segment, and each word of the cut as the list holds it (cost -1 where it holds none).
     QList<int> segment(const QList<QStringView> &chars, QList<Word> *words) const;
     QString rule(QStringView kind, QStringView ch, const QString &context) const;
+    // The rule for a character that stands alone as a word: by both neighbours, then one, then none.
+    QString aloneRule(const QList<QStringView> &chars, int at) const;
 
     std::shared_ptr<QFile> m_file; // the list's mapping lives as long as its file object
     QByteArray m_sorted;           // or the list sorted here
@@ -97,11 +118,11 @@ private:
     ContextModel m_model; // where it knows a character, it decides instead of the rules
     int m_unknownCost = 0;
     // The first-character ranges of the lines in use; a new list gets a new one, so a copy of the
-    // reader that keeps the old list keeps ranges into it.
+    // reader that keeps the old list keeps ranges into it. An entry never moves once made.
     struct Ranges
     {
         std::mutex mutex;
-        std::unordered_map<char32_t, Range> ranges;
+        std::unordered_map<char32_t, Initial> ranges;
     };
     std::shared_ptr<Ranges> m_ranges = std::make_shared<Ranges>();
 };

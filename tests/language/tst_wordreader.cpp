@@ -23,6 +23,7 @@ private Q_SLOTS:
     void modelReadings();
     void loadsTheFileAsWritten();
     void skipsWhatIsNoLine();
+    void findsEveryWordOfOneBeginning();
 };
 
 namespace {
@@ -188,6 +189,34 @@ void TestWordReader::skipsWhatIsNoLine()
     });
     QCOMPARE(reader.wordCount(), 1);
     QCOMPARE(readingsOf(reader, u"长大"_s), u"|dà"_s);
+}
+
+// The words of one first character are found by their second: many second characters (near and
+// far apart in code, beyond the first plane, ASCII), each with a word of two and one of three,
+// and second characters no word has.
+void TestWordReader::findsEveryWordOfOneBeginning()
+{
+    QList<char32_t> seconds = {u'a', u'z', 0x20BB7, 0x2A6D6};
+    for (char32_t c = 0x4E00; seconds.size() < 600; c += 7)
+        seconds.append(c);
+    QStringList list = {u"长\t900\tcháng"_s, u"子\t900\tzǐ"_s};
+    for (qsizetype k = 0; k < seconds.size(); ++k) {
+        const QString second = QString::fromUcs4(&seconds[k], 1);
+        // Readings that tell the words apart: the index of the second character.
+        list.append(u"长"_s + second + u"\t300\tzhǎng b%1"_s.arg(k));
+        list.append(u"长"_s + second + u"子\t100\tzhǎng c%1 zi"_s.arg(k));
+    }
+    WordReader reader;
+    reader.setWords(list);
+    for (qsizetype k = 0; k < seconds.size(); ++k) {
+        const QString second = QString::fromUcs4(&seconds[k], 1);
+        QCOMPARE(readingsOf(reader, u"长"_s + second), u"zhǎng|b%1"_s.arg(k));
+        QCOMPARE(readingsOf(reader, u"子长"_s + second + u"子"_s),
+                 u"zǐ|zhǎng|c%1|zi"_s.arg(k));
+        const char32_t missing = seconds[k] + 1;
+        if (!seconds.contains(missing))
+            QCOMPARE(readingsOf(reader, u"长"_s + QString::fromUcs4(&missing, 1)), u"cháng|"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWordReader)
