@@ -17,19 +17,12 @@ namespace {
 constexpr int kCharacters = 3000;
 constexpr int kReviews = 100000;
 
-class BenchClock : public Clock
-{
-public:
-    QDateTime now() const override { return at; }
-    QDateTime at = QDateTime(QDate(2025, 5, 1), QTime(18, 0));
-};
-
 // The history, made once by main() before the benchmarks run.
 QString g_folder;
 
 void BM_RecordReview(benchmark::State &state)
 {
-    BenchClock clock;
+    FixedClock clock;
     MemoryStore store(clock);
     store.open(g_folder);
     QRandomGenerator random(7);
@@ -45,7 +38,7 @@ BENCHMARK(BM_RecordReview)->Unit(benchmark::kMicrosecond);
 // Stepping in the main window over characters already met: nothing to write.
 void BM_RecordExposure(benchmark::State &state)
 {
-    BenchClock clock;
+    FixedClock clock;
     MemoryStore store(clock);
     store.open(g_folder);
     int i = 0;
@@ -58,7 +51,7 @@ BENCHMARK(BM_RecordExposure)->Unit(benchmark::kMicrosecond);
 // a month's pause leaves many characters due, ten years all of them.
 void BM_DueList(benchmark::State &state)
 {
-    BenchClock clock;
+    FixedClock clock;
     clock.at = clock.at.addDays(state.range(0));
     MemoryStore store(clock);
     store.open(g_folder);
@@ -74,7 +67,7 @@ BENCHMARK(BM_DueList)->Arg(1)->Arg(30)->Arg(3650)->Unit(benchmark::kMicrosecond)
 // What a login pays: opening the child's memory, its check of every page included.
 void BM_OpenMemory(benchmark::State &state)
 {
-    BenchClock clock;
+    FixedClock clock;
     for (auto _ : state) {
         MemoryStore store(clock);
         if (store.open(g_folder).outcome != MemoryDatabase::Outcome::Opened)
@@ -93,7 +86,7 @@ int main(int argc, char **argv)
         return 1;
     QTemporaryDir dir;
     g_folder = dir.path();
-    if (!makeMemoryHistory(g_folder, kCharacters, kReviews, BenchClock().at)) {
+    if (!makeMemoryHistory(g_folder, kCharacters, kReviews, historyEnd())) {
         fprintf(stderr, "cannot make the history\n");
         return 1;
     }

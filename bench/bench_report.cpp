@@ -4,6 +4,7 @@
 //   bench_report [benchmark options]
 //   bench_report --write-history USERFOLDER   writes the year into a user folder and ends
 
+#include "memoryhistory.h"
 #include "platform/clock.h"
 #include "report/reportfigures.h"
 #include "report/reportwindow.h"
@@ -15,18 +16,11 @@
 
 namespace {
 
-class BenchClock : public Clock
-{
-public:
-    QDateTime now() const override { return at; }
-    QDateTime at = QDateTime(QDate(2025, 5, 1), QTime(18, 0));
-};
-
 QString g_folder;
 
 void BM_Figures(benchmark::State &state)
 {
-    const BenchClock clock;
+    const FixedClock clock;
     int known = 0;
     for (auto _ : state)
         known = ReportFigures::forChild(QStringLiteral("child"), g_folder, clock.now()).now().fresh;
@@ -36,7 +30,7 @@ BENCHMARK(BM_Figures)->Unit(benchmark::kMillisecond);
 
 void BM_OpenWindow(benchmark::State &state)
 {
-    BenchClock clock;
+    FixedClock clock;
     for (auto _ : state) {
         ReportWindow::Deps deps;
         deps.children = {{QStringLiteral("child"), g_folder}};
@@ -64,7 +58,7 @@ int main(int argc, char **argv)
         return 1;
     QTemporaryDir dir;
     g_folder = dir.path();
-    if (!makeYearHistory(g_folder, BenchClock().at)) {
+    if (!makeYearHistory(g_folder, historyEnd())) {
         fprintf(stderr, "cannot make the history\n");
         return 1;
     }

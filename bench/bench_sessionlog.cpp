@@ -3,6 +3,7 @@
 // a login with its logout.
 
 #include "memory/sessionlog.h"
+#include "memoryhistory.h"
 #include "platform/clock.h"
 #include "yearhistory.h"
 
@@ -12,18 +13,11 @@
 
 namespace {
 
-class BenchClock : public Clock
-{
-public:
-    QDateTime now() const override { return at; }
-    QDateTime at = QDateTime(QDate(2025, 5, 1), QTime(18, 0));
-};
-
 QString g_folder;
 
 void BM_ChangeWindow(benchmark::State &state)
 {
-    BenchClock clock;
+    FixedClock clock;
     SessionLog log(clock);
     log.open(g_folder);
     log.beginSession();
@@ -38,7 +32,7 @@ BENCHMARK(BM_ChangeWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_ArithmeticScore(benchmark::State &state)
 {
-    BenchClock clock;
+    FixedClock clock;
     SessionLog log(clock);
     log.open(g_folder);
     for (auto _ : state)
@@ -49,7 +43,7 @@ BENCHMARK(BM_ArithmeticScore)->Unit(benchmark::kMicrosecond);
 
 void BM_LoginLogout(benchmark::State &state)
 {
-    BenchClock clock;
+    FixedClock clock;
     SessionLog log(clock);
     log.open(g_folder);
     for (auto _ : state) {
@@ -72,7 +66,7 @@ int main(int argc, char **argv)
         return 1;
     QTemporaryDir dir;
     g_folder = dir.path();
-    if (!makeYearHistory(g_folder, BenchClock().at)) {
+    if (!makeYearHistory(g_folder, historyEnd())) {
         fprintf(stderr, "cannot make the history\n");
         return 1;
     }

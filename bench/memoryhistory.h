@@ -11,11 +11,17 @@
 
 class MemoryDatabase;
 
+// Where the benches' made-up histories end, and their clocks stand.
+inline QDateTime historyEnd()
+{
+    return QDateTime(QDate(2025, 5, 1), QTime(18, 0));
+}
+
 // The end of a made-up history, as the store's clock.
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(QDateTime at) : at(std::move(at)) { }
+    explicit FixedClock(QDateTime at = historyEnd()) : at(std::move(at)) { }
     QDateTime now() const override { return at; }
     QDateTime at;
 };
