@@ -17,6 +17,7 @@
 #include "lock/parentallock.h"
 #include "lock/parenttab.h"
 #include "memory/memorydatabase.h"
+#include "testpaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,8 +94,8 @@ class TestReviewSession : public QObject
     // A picture of the window to look at.
     static void shoot(QWidget *window, const QString &name)
     {
-        QDir().mkpath(QStringLiteral(MIROKA_SHOT_DIR));
-        window->grab().save(QStringLiteral(MIROKA_SHOT_DIR) + u'/' + name + u".png"_s);
+        QDir().mkpath(TestPaths::shotDir());
+        window->grab().save(TestPaths::shotDir() + u'/' + name + u".png"_s);
     }
     LearningArea *area() { return m_main->learningArea; }
 
@@ -181,7 +182,7 @@ private Q_SLOTS:
         services.random = &m_random;
         services.sound = &m_sound;
         m_main = std::make_unique<formmain>(m_state, services,
-                                            QStringLiteral(MIROKA_PROGRAM_DIR), QString());
+                                            TestPaths::programDir(), QString());
         m_main->load();
         if (m_main->data().pinyin.DefaultReading(u"山"_s).isEmpty())
             QSKIP("needs the generated tables (scripts/data.sh)");

@@ -12,6 +12,7 @@
 #include "historyscript.h"
 #include "report/reportwindow.h"
 #include "speech/soundstore.h"
+#include "testpaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(m_sound.callsOf(u"syllable"_s).constFirst().path, recording);
         // The picture to look at: the whole window as the parent sees it.
         QTest::qWait(200);
-        const QString shots = QStringLiteral(MIROKA_SHOT_DIR);
+        const QString shots = TestPaths::shotDir();
         QDir().mkpath(shots);
         QVERIFY(w->grab().save(shots + u"/report.png"_s));
         auto *scroll = w->findChild<QScrollArea *>();
