@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -81,16 +80,6 @@ BENCHMARK(BM_OpenMemory)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QTemporaryDir dir;
-    g_folder = dir.path();
-    if (!makeMemoryHistory(g_folder, kCharacters, kReviews, historyEnd())) {
-        fprintf(stderr, "cannot make the history\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOnHistory(argc, argv, g_folder,
+                        [](const QString &folder) { return makeMemoryHistory(folder, kCharacters, kReviews, historyEnd()); });
 }

@@ -11,7 +11,6 @@
 #include "yearhistory.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -53,16 +52,6 @@ int main(int argc, char **argv)
     if (argc == 3 && QByteArray(argv[1]) == "--write-history")
         return makeYearHistory(QString::fromLocal8Bit(argv[2]), QDateTime::currentDateTime()) ? 0
                                                                                               : 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QTemporaryDir dir;
-    g_folder = dir.path();
-    if (!makeYearHistory(g_folder, historyEnd())) {
-        fprintf(stderr, "cannot make the history\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOnHistory(argc, argv, g_folder,
+                        [](const QString &folder) { return makeYearHistory(folder, historyEnd()); });
 }

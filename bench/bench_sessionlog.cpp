@@ -8,7 +8,6 @@
 #include "yearhistory.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -61,16 +60,6 @@ BENCHMARK(BM_LoginLogout)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QTemporaryDir dir;
-    g_folder = dir.path();
-    if (!makeYearHistory(g_folder, historyEnd())) {
-        fprintf(stderr, "cannot make the history\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOnHistory(argc, argv, g_folder,
+                        [](const QString &folder) { return makeYearHistory(folder, historyEnd()); });
 }

@@ -6,8 +6,11 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -92,4 +95,21 @@ bool HistoryWriter::add(const QString &character, const QList<qint64> &times, qi
     m_state.addBindValue(lapses);
     m_state.addBindValue(int(times.size()));
     return m_state.exec();
+}
+
+int runOnHistory(int &argc, char **argv, QString &folder,
+                 const std::function<bool(const QString &folder)> &make)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QTemporaryDir dir;
+    folder = dir.path();
+    if (!make(folder)) {
+        fprintf(stderr, "cannot make the history\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -52,3 +52,8 @@ private:
 // as the store would have left it. Fast (one transaction), for benchmarks on a long history.
 bool makeMemoryHistory(const QString &userFolder, int characters, int reviews, const QDateTime &end,
                        int days = 365);
+
+// The benches' main(): runs the benchmarks of the command line on a history that make writes into
+// a temporary folder, named in folder while they run. Its result is main's.
+int runOnHistory(int &argc, char **argv, QString &folder,
+                 const std::function<bool(const QString &folder)> &make);
