@@ -19,6 +19,7 @@ generator gives no cost) keep their reading: the model is not asked there. Where
 set misreads one, the place's narrow context (the word, both neighbours, the two characters
 before or after) is taught the wanted reading until every place reads right; the wider features
 are never changed for it, so one sentence cannot move the reading of the character everywhere.
+Contexts reviewed by hand (reviewedcontexts.txt here) keep a fixed weight for their reading.
 The figure for the check set held out (--check-folds) tells how the model does on children's
 sentences it was not taught.
 
@@ -55,6 +56,9 @@ NARROW = ('w', 'x', 'P', 'N')
 # The features left out, in turn, of a character whose classifier misreads the check set: first
 # none, then the character's own leaning (c), then everything but the narrow context.
 NARROWING = ((), ('c',), ('c', 'p', 'n', 'a', 'z', 'k'))
+# The weight of a context reviewed by hand (reviewedcontexts.txt): above the word list's own
+# reading and what a few sentences of the data set can add, below what teaching a check place adds.
+REVIEWED_WEIGHT = 3 * SCALE
 
 
 def numbered(reading):
@@ -179,13 +183,34 @@ def annotate(build, rows, words, empty_rules):
     return places
 
 
+def read_reviewed_contexts(path):
+    """reviewedcontexts.txt: character, feature, reading, one context a line → {ch: {f: r}}."""
+    out = collections.defaultdict(dict)
+    if not os.path.exists(path):
+        return out
+    for line in open(path, encoding='utf-8'):
+        f = line.rstrip('\n').split('\t')
+        if line.startswith('#') or len(f) != 3:
+            continue
+        out[f[0]][f[1]] = numbered(f[2])
+    return out
+
+
 class Model:
     """One averaged perceptron a character. weights[ch][feature][reading]; the feature "=" is the
-    weight of the word list's reading, whatever it is."""
+    weight of the word list's reading, whatever it is. Contexts reviewed by hand keep the reading
+    they were given, whatever the data set says: the data set holds too few sentences of a child's
+    everyday patterns (a verb followed by 得, 长得) to learn them."""
 
-    def __init__(self):
+    def __init__(self, reviewed=None):
         self.weights = collections.defaultdict(
             lambda: collections.defaultdict(collections.Counter))
+        self.reviewed = reviewed or {}
+
+    def _with_reviewed(self, ch, weights):
+        for f, reading in self.reviewed.get(ch, {}).items():
+            weights[f] = collections.Counter({reading: REVIEWED_WEIGHT})
+        return weights
 
     def scores(self, place, weights=None):
         w = (weights or self.weights).get(place['ch'])
@@ -224,12 +249,18 @@ class Model:
         check_of = collections.defaultdict(list)
         for p in check:
             check_of[p['ch']].append(p)
+        for ch in self.reviewed:
+            if ch not in by_char:
+                # No sentence of the data set: the word list's reading, trusted as at the start.
+                weights = collections.defaultdict(collections.Counter)
+                weights['='][''] = SCALE
+                self.weights[ch] = self._with_reviewed(ch, weights)
         for ch, examples in by_char.items():
             best = None
             for drop in NARROWING:
-                weights = self._train_char(ch, [dict(p, features=[f for f in p['features']
-                                                                  if f[0] not in drop])
-                                                for p in examples])
+                weights = self._with_reviewed(ch, self._train_char(
+                    ch, [dict(p, features=[f for f in p['features'] if f[0] not in drop])
+                         for p in examples]))
                 wrong = sum((self.read(p, {ch: weights}) or p['base']) != p['wanted']
                             for p in check_of[ch])
                 if best is None or wrong < best[0]:
@@ -291,7 +322,9 @@ class Model:
                 score = self.scores(p)
                 got = self.read(p)
                 gap = (score[got] if got else 0) - score[p['wanted']] + SCALE
-                narrow = [f for f in p['features'] if f[0] in NARROW]
+                # Two places beyond the sentence's edge (P^^, N$$) only say where the sentence
+                # starts or ends: taught, they would change the character at every sentence's edge.
+                narrow = [f for f in p['features'] if f[0] in NARROW and f[1:].strip('^$')]
                 for f in narrow:
                     w[f][p['wanted']] += -(-gap // len(narrow))
         return [p for p in places if (self.read(p) or p['base']) != p['wanted']]
@@ -350,6 +383,7 @@ def main():
     check_rows = read_check(args.check) + read_template(
         args.build, os.path.join(ROOT, 'tests', 'language', 'data', 'templatereadings.txt'))
     words = word_list(args.build)
+    reviewed = read_reviewed_contexts(os.path.join(HERE, 'reviewedcontexts.txt'))
     with tempfile.TemporaryDirectory() as tmp:
         empty = os.path.join(tmp, 'empty.txt')
         open(empty, 'w').write('#\n')
@@ -365,7 +399,7 @@ def main():
             for k in range(args.check_folds):
                 taught = [p for p in check if p['row'] % args.check_folds != k]
                 held = [p for p in check if p['row'] % args.check_folds == k]
-                fold = Model()
+                fold = Model(reviewed)
                 fold.train(places, taught)
                 fold.teach(taught)
                 right += simulated(fold, held)
@@ -377,7 +411,7 @@ def main():
             train = [p for p in places if p['row'] % args.folds != k]
             test_rows = [r for i, r in enumerate(rows) if i % args.folds == k]
             test = [p for p in places if p['row'] % args.folds == k]
-            model = Model()
+            model = Model(reviewed)
             model.train(train, check)
             model.teach(check)
             path = os.path.join(tmp, 'fold%d.txt' % k)
@@ -387,7 +421,7 @@ def main():
         print('%d-fold cross-validation: %.2f %% of %d (%.2f %% as simulated here)'
               % (args.folds, 100 * right / len(rows), len(rows), 100 * sim / len(rows)))
 
-        model = Model()
+        model = Model(reviewed)
         model.train(places, check)
         unteachable = model.teach(check)
         for p in unteachable:
