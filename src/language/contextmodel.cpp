@@ -55,8 +55,8 @@ bool ContextModel::add(QStringView ch, QStringView feature, QStringView weights,
         const int value = fields[i + 1].toInt(&ok);
         if (!ok)
             return false;
-        // The listed reading's weight names no reading.
-        if (feature == u"=") {
+        // The listed reading's weight, in a word or alone, names no reading.
+        if (feature.startsWith(u'=')) {
             list.append({-1, value});
             continue;
         }
@@ -118,7 +118,8 @@ QString ContextModel::read(const QList<QStringView> &chars, const QList<int> &st
                 addTo(scores, w.reading, w.value);
         }
     };
-    if (to - from > 1) {
+    const bool alone = to - from <= 1;
+    if (!alone) {
         // A word holds at most a few dozen characters: its index is one or two digits.
         const int index = at - from;
         const char16_t digits[2] = {char16_t(u'0' + index / 10 % 10), char16_t(u'0' + index % 10)};
@@ -140,7 +141,7 @@ QString ContextModel::read(const QList<QStringView> &chars, const QList<int> &st
     }
     if (at > 0 && chars[at - 1].size() == 1 && kNumerals.contains(chars[at - 1][0]))
         feature(u'k', {});
-    feature(u'=', {});
+    feature(u'=', {alone ? QStringView(u"c") : QStringView()});
 
     // The listed reading takes part whether or not a feature names it.
     int listedIndex = -1;

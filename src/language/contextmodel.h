@@ -11,13 +11,16 @@
 // classifier a character, learned from annotated sentences (tools/polyphone/learn.py). Each
 // feature of the context that the model knows adds its weights to the readings it names; the
 // reading with the most wins. The word list's reading has a weight of its own and wins ties,
-// so where the context says nothing the word list's reading stands.
+// so where the context says nothing the word list's reading stands. That weight is kept apart
+// for a word's reading ("=", from the dictionary) and for a character's reading alone ("=c", a
+// default): a few sentences that overrule the default must not teach the model to doubt 西藏.
 //
 // Features, as the learner names them: w the word the character stands in and its index there
 // ("长大|0", only in a word of two or more), c the character's own leaning where it stands alone
 // as a word, p and n the characters before and after ("^" and
 // "$" past the ends), x both, P the two before, N the two after, a the word before and z the word
-// after the character's own, k a numeral right before it, and "=" the word list's reading.
+// after the character's own, k a numeral right before it, and "=" ("=c" alone) the word list's
+// reading.
 class ContextModel
 {
 public:
@@ -42,9 +45,6 @@ private:
         int reading = 0; // index into m_readings
         int value = 0;
     };
-    // Adds the weights of one feature to the scores, keyed by character and feature.
-    void score(QString &key, qsizetype keep, QList<int> &scores, QList<bool> &seen) const;
-
     QHash<QString, QList<Weight>> m_weights; // character followed by feature
     QSet<char32_t> m_characters; // asked for every character of a text: no string built
 

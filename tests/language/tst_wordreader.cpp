@@ -89,14 +89,15 @@ void TestWordReader::readings()
 }
 
 // The context model: each feature of the context it knows adds its weights; the word list's reading
-// has a weight of its own and wins a tie; a character it does not know keeps the rules.
+// has a weight of its own, one for a word's reading and one for a character's alone, and wins a
+// tie; a character it does not know keeps the rules.
 void TestWordReader::modelReadings_data()
 {
     QTest::addColumn<QStringList>("model");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("readings");
 
-    const QString trusted = u"m\t长\t=\t= 100"_s;
+    const QString trusted = u"m\t长\t=c\t= 100"_s;
     QTest::newRow("nothing known: the list") << QStringList{trusted} << u"长"_s << u"cháng"_s;
     QTest::newRow("character after, numbered reading")
         << QStringList{trusted, u"m\t长\tn了\tzhang3 150"_s} << u"长了"_s << u"zhǎng|le"_s;
@@ -119,6 +120,11 @@ void TestWordReader::modelReadings_data()
     QTest::newRow("the words around")
         << QStringList{trusted, u"m\t长\ta三\tzhang3 60"_s, u"m\t长\tz大\tzhang3 60"_s}
         << u"三长大"_s << u"sān|zhǎng|dà"_s;
+    QTest::newRow("a word's trust is not the lone character's")
+        << QStringList{u"m\t长\t=\t= 100"_s, u"m\t长\tn了\tzhang3 60"_s} << u"长了"_s
+        << u"zhǎng|le"_s;
+    QTest::newRow("the lone character's trust is not a word's")
+        << QStringList{trusted, u"m\t长\tp市\tchang2 60"_s} << u"市长"_s << u"shì|cháng"_s;
     QTest::newRow("a reading the tables cannot say")
         << QStringList{trusted, u"m\t长\tn了\tchang9 500"_s} << u"长了"_s << u"cháng|le"_s;
     QTest::newRow("the model decides over the rules")

@@ -8,7 +8,8 @@ learned from the other folds only, so no sentence is read with weights learned f
 The model is one small linear classifier a character (an averaged perceptron): its features are
 the word the character stands in, the characters one and two before and after it, the words
 before and after its own, whether a numeral comes right before it, and whether it is the reading
-the word list gives. There is no weight for a reading as such: where the context says nothing,
+the word list gives (weighed apart for a word's reading and for a character's alone, and a word's
+never below one update). There is no weight for a reading as such: where the context says nothing,
 the word list's reading stands, and that list comes from everyday use, not from the data set's
 encyclopaedia sentences.
 
@@ -196,6 +197,12 @@ def read_reviewed_contexts(path):
     return out
 
 
+def listed_key(place):
+    """The weight of the word list's reading: a word's ("=") apart from a character's alone
+    ("=c"), which is only a default."""
+    return '=c' if place['features'][0] == 'c' else '='
+
+
 class Model:
     """One averaged perceptron a character. weights[ch][feature][reading]; the feature "=" is the
     weight of the word list's reading, whatever it is. Contexts reviewed by hand keep the reading
@@ -218,7 +225,7 @@ class Model:
         if w is None:
             return score
         if place['listed'] != '-':
-            score[place['listed']] += w['='].get('', 0)
+            score[place['listed']] += w[listed_key(place)].get('', 0)
         for f in place['features']:
             for reading, v in w.get(f, {}).items():
                 score[reading] += v
@@ -296,8 +303,11 @@ class Model:
         for key, counter in total.items():
             for reading, v in counter.items():
                 q = round(SCALE * v / step)
-                if abs(q) >= MIN_WEIGHT or key == '=':
+                if abs(q) >= MIN_WEIGHT or key.startswith('='):
                     avg[key][reading] = q
+        # A word's reading in the list counts at least one update: the sentences of one character
+        # are too few to make the dictionary wrong everywhere.
+        avg['='][''] = max(avg['='][''], SCALE)
         return avg
 
     @staticmethod
@@ -305,7 +315,7 @@ class Model:
         """One perceptron step for a reading; weights summed lazily for the average."""
         keys = [(f, reading) for f in place['features']]
         if reading == place['listed']:
-            keys.append(('=', ''))
+            keys.append((listed_key(place), ''))
         for f, r in keys:
             total[f][r] += cur[f][r] * (step - stamp[(f, r)])
             stamp[(f, r)] = step
