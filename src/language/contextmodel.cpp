@@ -126,8 +126,13 @@ QString ContextModel::read(const QList<QStringView> &chars, const QList<int> &st
         feature(u'w', {span(from, to), u"|",
                        index < 10 ? QStringView(digits + 1, 1) : QStringView(digits, 2)});
     }
-    else
+    else {
         feature(u'c', {});
+        // The neighbours of a character standing alone, apart from those of one in a word: a
+        // context reviewed by hand (得 before 了) must not change 懂得了.
+        feature(u'L', {charAt(at - 1)});
+        feature(u'R', {charAt(at + 1)});
+    }
     feature(u'p', {charAt(at - 1)});
     feature(u'n', {charAt(at + 1)});
     feature(u'x', {charAt(at - 1), charAt(at + 1)});

@@ -19,8 +19,9 @@
 // ("长大|0", only in a word of two or more), c the character's own leaning where it stands alone
 // as a word, p and n the characters before and after ("^" and
 // "$" past the ends), x both, P the two before, N the two after, a the word before and z the word
-// after the character's own, k a numeral right before it, and "=" ("=c" alone) the word list's
-// reading.
+// after the character's own, k a numeral right before it, L and R the characters before and after
+// one standing alone (only contexts reviewed by hand use them), and "=" ("=c" alone) the word
+// list's reading.
 class ContextModel
 {
 public:

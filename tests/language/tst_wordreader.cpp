@@ -125,6 +125,12 @@ void TestWordReader::modelReadings_data()
         << u"zhǎng|le"_s;
     QTest::newRow("the lone character's trust is not a word's")
         << QStringList{trusted, u"m\t长\tp市\tchang2 60"_s} << u"市长"_s << u"shì|cháng"_s;
+    QTest::newRow("the neighbours of a character alone")
+        << QStringList{trusted, u"m\t长\tR了\tzhang3 300"_s, u"m\t长\tL^\tzhang3 300"_s}
+        << u"长了"_s << u"zhǎng|le"_s;
+    QTest::newRow("are not those of a character in a word")
+        << QStringList{u"m\t长\tR了\tchang2 300"_s, u"m\t长\tL市\tchang2 300"_s} << u"市长了"_s
+        << u"shì|zhǎng|le"_s;
     QTest::newRow("a reading the tables cannot say")
         << QStringList{trusted, u"m\t长\tn了\tchang9 500"_s} << u"长了"_s << u"cháng|le"_s;
     QTest::newRow("the model decides over the rules")

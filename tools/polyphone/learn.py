@@ -60,6 +60,8 @@ NARROWING = ((), ('c',), ('c', 'p', 'n', 'a', 'z', 'k'))
 # The weight of a context reviewed by hand (reviewedcontexts.txt): above the word list's own
 # reading and what a few sentences of the data set can add, below what teaching a check place adds.
 REVIEWED_WEIGHT = 3 * SCALE
+# Features only a context reviewed by hand uses: the neighbours of a character standing alone.
+REVIEWED_ONLY = ('L', 'R')
 
 
 def numbered(reading):
@@ -146,7 +148,7 @@ def features(text, starts, at, listed):
     if to - frm > 1:
         out.append('w' + text[frm:to] + '|' + str(at - frm))
     else:
-        out.append('c')
+        out += ['c', 'L' + char(at - 1), 'R' + char(at + 1)]
     out += ['p' + char(at - 1), 'n' + char(at + 1), 'x' + char(at - 1) + char(at + 1),
             'P' + char(at - 2) + char(at - 1), 'N' + char(at + 1) + char(at + 2)]
     if s > 0:
@@ -266,7 +268,8 @@ class Model:
             best = None
             for drop in NARROWING:
                 weights = self._with_reviewed(ch, self._train_char(
-                    ch, [dict(p, features=[f for f in p['features'] if f[0] not in drop])
+                    ch, [dict(p, features=[f for f in p['features']
+                                           if f[0] not in drop and f[0] not in REVIEWED_ONLY])
                          for p in examples]))
                 wrong = sum((self.read(p, {ch: weights}) or p['base']) != p['wanted']
                             for p in check_of[ch])
