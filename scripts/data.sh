@@ -28,7 +28,7 @@ digest_of() { { cat "$@" 2>/dev/null || true; } | md5sum | cut -c1-12; }
 step tables "3-$(digest_of "$root/tools/polyphone/reviewedwords.txt")" "$gen" tables "$program"
 step polyphonic "2-$(digest_of "$root/tools/polyphone/reviewedwords.txt")" "$gen" polyphonic "$program"
 rules=$(digest_of "$root/tools/polyphone/contextrules.txt" "$root/tools/polyphone/reviewedwords.txt")
-step words "3-$rules" "$gen" words "$program"
+step words "4-$rules" "$gen" words "$program"
 step template 1 "$gen" template "$program"
 step animations 1 "$gen" animations "$program"
 step database "2-$(digest_of "$root/tools/gen/data/childwords.txt")" "$gen" database "$program"

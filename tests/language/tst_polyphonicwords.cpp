@@ -306,6 +306,10 @@ void TestPolyphonicWords::generatedListHasTheSpecifiedShape()
     QCOMPARE(readingAt(u"长江很长"_s, 1), u"cháng"_s);
     QCOMPARE(readingAt(u"我长大了"_s, 2), u"zhǎng"_s);
     QCOMPARE(readingAt(u"重新开始"_s, 1), u"chóng"_s);
+    // A verb the package pairs with 得 without a count no longer forces dé; one of getting does.
+    QCOMPARE(readingAt(u"冻得直发抖"_s, 2), u"de"_s);
+    QCOMPARE(readingAt(u"他喝得太多了"_s, 3), u"de"_s);
+    QCOMPARE(readingAt(u"测得的温度"_s, 2), u"dé"_s);
 }
 
 QTEST_GUILESS_MAIN(TestPolyphonicWords)

@@ -33,6 +33,19 @@ namespace {
 constexpr QStringView kToneChangeOnly = u"一不七八";
 constexpr qint64 kMaxJsonBytes = 64 * 1024 * 1024;
 
+// The package lists hundreds of "verb + 得" pairs with no frequency of their own (冻得, 喝得, 转得)
+// and reads every 得 there as dé, though after most of them it is the particle of 冻得直发抖. Such
+// a pair is left out, so 得 stands alone and the context model reads it; kept are the verbs after
+// which 得 is getting something (测得, 拾得, 采得).
+constexpr QStringView kGettingBefore = u"一互劫募可复实已并必安焉拾捕查测独窃签觅采暂利商喜宾泰讨谋贪识抢钓逮题借";
+
+bool isUncountedParticlePair(const QString &word, const QString &reading, double frequency,
+                             double uncounted)
+{
+    return word.size() == 2 && word[1] == u'得' && frequency <= uncounted
+           && reading.endsWith(u"dé"_s) && !kGettingBefore.contains(word[0]);
+}
+
 // A neutral reading (肚子 dù zi) of a character the tables give only in full tones (子 zǐ): the
 // neutral syllable, as the tables spell it, when one of the character's readings has it toned.
 QString neutralOf(const QString &reading, const QSet<QString> &known,
@@ -97,6 +110,15 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
     // later, replaces the package's line for it.
     QList<QByteArray> lines;
     int kept = 0, unknown = 0;
+    // The frequency the package gives the words it lists without a count: the one most words have.
+    QHash<double, int> byFrequency;
+    for (auto it = words.begin(); it != words.end(); ++it)
+        ++byFrequency[it.value().toArray().at(1).toDouble()];
+    double uncounted = 0;
+    for (auto it = byFrequency.cbegin(); it != byFrequency.cend(); ++it)
+        if (it.value() > byFrequency.value(uncounted))
+            uncounted = it.key();
+    int particlePairs = 0;
     for (auto it = words.begin(); it != words.end(); ++it) {
         const QJsonArray value = it.value().toArray();
         const QString word = it.key();
@@ -105,6 +127,10 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
         const double frequency = value.at(1).toDouble();
         if (chars.isEmpty() || readings.size() != chars.size() || frequency <= 0)
             continue;
+        if (isUncountedParticlePair(word, value.at(0).toString(), frequency, uncounted)) {
+            ++particlePairs;
+            continue;
+        }
         QStringList spelled;
         for (qsizetype i = 0; i < chars.size(); ++i) {
             const QString ch = chars[i].toString();
@@ -169,7 +195,8 @@ int runWords(const QStringList &args, QTextStream &out, QTextStream &err)
     reader.load(programDir);
     out << "words: " << kept << " words (" << unknown << " readings unknown to the tables), "
         << reader.wordCount() << " loaded, " << timer.elapsed() << " ms\n";
-    out << "words: " << reviewed << " reviewed words\n";
+    out << "words: " << reviewed << " reviewed words, " << particlePairs
+        << " uncounted pairs before the particle 得 left out\n";
     return reader.wordCount() >= kept ? 0 : 1;
 }
 
