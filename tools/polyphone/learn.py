@@ -9,7 +9,8 @@ The model is one small linear classifier a character (an averaged perceptron): i
 the word the character stands in, the characters one and two before and after it, the words
 before and after its own, whether a numeral comes right before it, and whether it is the reading
 the word list gives (weighed apart for a word's reading and for a character's alone, and a word's
-never below one update). There is no weight for a reading as such: where the context says nothing,
+never below one update). Neighbours that are only punctuation or the sentence's edge teach
+nothing: one sentence would otherwise move the character after every comma. There is no weight for a reading as such: where the context says nothing,
 the word list's reading stands, and that list comes from everyday use, not from the data set's
 encyclopaedia sentences.
 
@@ -38,6 +39,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -62,6 +64,15 @@ NARROWING = ((), ('c',), ('c', 'p', 'n', 'a', 'z', 'k'))
 REVIEWED_WEIGHT = 3 * SCALE
 # Features only a context reviewed by hand uses: the neighbours of a character standing alone.
 REVIEWED_ONLY = ('L', 'R')
+# Features of the neighbouring characters and words, which say nothing when those are only
+# punctuation or the sentence's edge: learned from one sentence, "after a comma" would move the
+# character after every comma (，调皮 read diào).
+NEIGHBOUR_KINDS = 'pnxPNaz'
+
+
+def informative(feature):
+    return feature[0] not in NEIGHBOUR_KINDS or not all(
+        ch in '^$' or unicodedata.category(ch)[0] in 'PSZ' for ch in feature[1:])
 
 
 def numbered(reading):
@@ -183,6 +194,7 @@ def annotate(build, rows, words, empty_rules):
                            'listed': listed[at], 'reviewed': reviewed[at],
                            'base': numbered(base[at]) if base[at] != '-' else '-',
                            'features': features(r['text'], starts, at, listed[at])})
+            places[-1]['alone'] = places[-1]['features'][0] == 'c'  # kept when features are dropped
     return places
 
 
@@ -202,7 +214,7 @@ def read_reviewed_contexts(path):
 def listed_key(place):
     """The weight of the word list's reading: a word's ("=") apart from a character's alone
     ("=c"), which is only a default."""
-    return '=c' if place['features'][0] == 'c' else '='
+    return '=c' if place['alone'] else '='
 
 
 class Model:
@@ -218,7 +230,9 @@ class Model:
 
     def _with_reviewed(self, ch, weights):
         for f, reading in self.reviewed.get(ch, {}).items():
-            weights[f] = collections.Counter({reading: REVIEWED_WEIGHT})
+            # A reviewed reading of the character alone is a default its reviewed contexts beat.
+            weight = REVIEWED_WEIGHT - (SCALE if f == 'c' else 0)
+            weights[f] = collections.Counter({reading: weight})
         return weights
 
     def scores(self, place, weights=None):
@@ -269,7 +283,8 @@ class Model:
             for drop in NARROWING:
                 weights = self._with_reviewed(ch, self._train_char(
                     ch, [dict(p, features=[f for f in p['features']
-                                           if f[0] not in drop and f[0] not in REVIEWED_ONLY])
+                                           if f[0] not in drop and f[0] not in REVIEWED_ONLY
+                                           and informative(f)])
                          for p in examples]))
                 wrong = sum((self.read(p, {ch: weights}) or p['base']) != p['wanted']
                             for p in check_of[ch])
@@ -335,9 +350,7 @@ class Model:
                 score = self.scores(p)
                 got = self.read(p)
                 gap = (score[got] if got else 0) - score[p['wanted']] + SCALE
-                # Two places beyond the sentence's edge (P^^, N$$) only say where the sentence
-                # starts or ends: taught, they would change the character at every sentence's edge.
-                narrow = [f for f in p['features'] if f[0] in NARROW and f[1:].strip('^$')]
+                narrow = [f for f in p['features'] if f[0] in NARROW and informative(f)]
                 for f in narrow:
                     w[f][p['wanted']] += -(-gap // len(narrow))
         return [p for p in places if (self.read(p) or p['base']) != p['wanted']]
