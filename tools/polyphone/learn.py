@@ -105,12 +105,18 @@ def word_list(build):
 
 
 def read_sentences(data):
-    sents = open(os.path.join(data, 'dev.sent'), encoding='utf-8').read().rstrip('\n').split('\n')
-    labels = open(os.path.join(data, 'dev.lb'), encoding='utf-8').read().rstrip('\n').split('\n')
+    """Every split in the folder (name.sent with name.lb beside it, dev first): more annotated
+    sentences, where there are any, go into the same folds."""
+    names = sorted((f[:-5] for f in os.listdir(data) if f.endswith('.sent')
+                    and os.path.exists(os.path.join(data, f[:-5] + '.lb'))),
+                   key=lambda n: (n != 'dev', n))
     rows = []
-    for s, label in zip(sents, labels):
-        at = s.index(MARK)
-        rows.append({'text': s.replace(MARK, ''), 'wanted': [(at, label.strip())]})
+    for name in names:
+        sents = open(os.path.join(data, name + '.sent'), encoding='utf-8').read().rstrip('\n')
+        labels = open(os.path.join(data, name + '.lb'), encoding='utf-8').read().rstrip('\n')
+        for s, label in zip(sents.split('\n'), labels.split('\n')):
+            at = s.index(MARK)
+            rows.append({'text': s.replace(MARK, ''), 'wanted': [(at, label.strip())]})
     return rows
 
 
