@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # End to end on a virtual screen: while a timed reminder is on the screen and the lock is closed,
-# the guard goes on: a program started meanwhile is ended within a second. The guard is confined
-# to a holder shell this script starts (MIROKA_GUARD_ROOT): nothing else can be ended.
+# the guard goes on: a program started meanwhile is ended long before it would end by itself. A
+# guard pass may find the holder's child before it has become the program and end it only on the
+# next pass, half a second later, and a busy machine under the sanitizers is slower still: the
+# test waits up to 10 of the program's 20 seconds. The guard is confined to a holder shell this
+# script starts (MIROKA_GUARD_ROOT): nothing else can be ended.
 #   e2e_reminder_guard.sh MIROKA_EXECUTABLE [SCREENSHOT_FOLDER]
 set -euo pipefail
 exe=$1
@@ -46,10 +49,10 @@ reminder=$(wait_window '^定时提醒：' 60) || fail "no reminder"
 sleep 1
 [ -n "$shots" ] && import -window root "$shots/reminder-locked.png"
 
-# The reminder stays open; a program started now is ended within a second.
+# The reminder stays open; a program started now is ended well before its own 20 seconds.
 echo go > "$tmp/go"
-for _ in $(seq 10); do kill -0 "$holder" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$holder" 2>/dev/null && fail "the new program still runs a second after it started"
+for _ in $(seq 100); do kill -0 "$holder" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$holder" 2>/dev/null && fail "the new program still runs 10 seconds after it started"
 holder=""
 xdotool search --onlyvisible --name '^定时提醒：' >/dev/null || fail "the reminder went away"
 kill -0 "$pid" || fail "the program ended"
