@@ -1,5 +1,7 @@
 #include "language/contextmodel.h"
 
+#include "text/gbk.h"
+
 #include <QVarLengthArray>
 
 using namespace Qt::StringLiterals;
@@ -15,11 +17,6 @@ struct Score
     int value;
 };
 using Scores = QVarLengthArray<Score, 8>;
-
-char32_t codeOf(QStringView ch)
-{
-    return ch.size() == 2 ? QChar::surrogateToUcs4(ch[0], ch[1]) : ch.isEmpty() ? 0 : ch[0].unicode();
-}
 
 void addTo(Scores &scores, int reading, int value)
 {
@@ -73,14 +70,14 @@ bool ContextModel::add(QStringView ch, QStringView feature, QStringView weights,
         }
         list.append({index, value});
     }
-    m_characters.insert(codeOf(ch));
+    m_characters.insert(Gbk::codePoint(ch));
     m_weights.insert(ch + feature, list);
     return true;
 }
 
 bool ContextModel::knows(QStringView ch) const
 {
-    return m_characters.contains(codeOf(ch));
+    return m_characters.contains(Gbk::codePoint(ch));
 }
 
 QString ContextModel::read(const QList<QStringView> &chars, const QList<int> &starts, int word,

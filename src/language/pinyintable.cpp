@@ -34,15 +34,6 @@ std::optional<QStringList> readTableLines(const QString &path)
     return lines;
 }
 
-char32_t codePointOf(QStringView character)
-{
-    if (character.isEmpty())
-        return 0;
-    if (character.size() >= 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
-        return QChar::surrogateToUcs4(character[0], character[1]);
-    return character[0].unicode();
-}
-
 qsizetype characterCount(QStringView text)
 {
     qsizetype n = 0;
@@ -146,7 +137,7 @@ PinyinTable::Answers PinyinTable::answersOf(QStringView table)
     forEachRun(table, [&](QStringView run, QStringView token) {
         const QString reading = acceptedReading(token);
         for (QStringView ch : Gbk::characters(run)) {
-            const char32_t cp = codePointOf(ch);
+            const char32_t cp = Gbk::codePoint(ch);
             if (!answers.contains(cp))
                 answers.insert(cp, reading);
         }
@@ -231,7 +222,7 @@ bool PinyinTable::LoadPinyinTable(const QString &programDir)
     // The all-readings scan done once for every character, in table order.
     for (const PinyinEntry &e : std::as_const(m_entries)) {
         for (QStringView ch : Gbk::characters(e.characters))
-            m_readingsOf[codePointOf(ch)].append(e.reading);
+            m_readingsOf[Gbk::codePoint(ch)].append(e.reading);
     }
     return true;
 }
@@ -242,7 +233,7 @@ QString PinyinTable::DefaultReading(QStringView text) const
     const QStringView ch = Gbk::firstCharacter(trimmed);
     if (ch.isEmpty() || ch == u",")
         return {};
-    const char32_t cp = codePointOf(ch);
+    const char32_t cp = Gbk::codePoint(ch);
     const int code = Gbk::codeOf(cp);
 
     const Answers *chosen = nullptr;
@@ -297,7 +288,7 @@ bool PinyinTable::IsChineseCharacter(QStringView text)
     if (ch.isEmpty())
         return false;
     // A character the code page lacks converts to "?", a one-byte code.
-    const int code = Gbk::codeOf(codePointOf(ch));
+    const int code = Gbk::codeOf(Gbk::codePoint(ch));
     if (code <= 0xFF)
         return false;
     const int lead = code >> 8;
@@ -311,5 +302,5 @@ QStringList PinyinTable::AllReadings(QStringView text) const
     const QStringView ch = Gbk::firstCharacter(text);
     if (ch.isEmpty())
         return {};
-    return m_readingsOf.value(codePointOf(ch));
+    return m_readingsOf.value(Gbk::codePoint(ch));
 }

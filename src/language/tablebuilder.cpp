@@ -61,12 +61,6 @@ constexpr SymbolRun kSymbolRuns[] = {
 };
 // clang-format on
 
-char32_t codePointOf(QStringView ch)
-{
-    const auto ucs4 = ch.toUcs4();
-    return ucs4.isEmpty() ? 0 : ucs4.first();
-}
-
 QString fromCodePoint(char32_t cp)
 {
     return QString::fromUcs4(&cp, 1);
@@ -294,7 +288,7 @@ bool TableBuilder::build()
     for (const SymbolRun &s : kSymbolRuns) {
         const QString reading = s.reading.toString();
         for (QStringView ch : Gbk::characters(s.symbols)) {
-            const char32_t cp = codePointOf(ch);
+            const char32_t cp = Gbk::codePoint(ch);
             if (placed.contains(cp))
                 continue;
             runs[sectionOfReading(reading)][reading].append(cp);

@@ -2,6 +2,7 @@
 
 #include "language/pinyintable.h"
 #include "language/tablebuilder.h"
+#include "text/gbk.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,13 +224,6 @@ bool encodeWord(QStringView key, char *out, qsizetype capacity, qsizetype *lengt
     return true;
 }
 
-char32_t codeOf(QStringView ch)
-{
-    return ch.size() == 2 && ch[0].isHighSurrogate() && ch[1].isLowSurrogate()
-        ? QChar::surrogateToUcs4(ch[0], ch[1])
-        : char32_t(ch[0].unicode());
-}
-
 // The character whose UTF-8 starts at `p`, or none (false) for bytes that are no character, which
 // no character of a text can match.
 bool decodeAt(const char *from, const char *end, char32_t *code)
@@ -360,7 +354,7 @@ const WordReader::Initial *WordReader::initial(QStringView first) const
     if (m_lines.isEmpty() || !encodeWord(first, utf8, sizeof utf8, &length) || length == 0)
         return nullptr;
     const std::lock_guard<std::mutex> lock(m_ranges->mutex);
-    const auto [it, added] = m_ranges->ranges.try_emplace(codeOf(first));
+    const auto [it, added] = m_ranges->ranges.try_emplace(Gbk::codePoint(first));
     Initial &entry = it->second;
     if (added) {
         // Every word with this first character lies below the same bytes with the last one raised
@@ -402,7 +396,7 @@ const WordReader::Initial *WordReader::initial(QStringView first) const
 
 WordReader::Range WordReader::Initial::following(QStringView second) const
 {
-    const char32_t code = codeOf(second);
+    const char32_t code = Gbk::codePoint(second);
     const size_t mask = seconds.size() - 1;
     for (size_t slot = slotOf(code, bits); code != 0; slot = (slot + 1) & mask) {
         const Second &s = seconds[slot];
@@ -466,10 +460,15 @@ QList<int> WordReader::segment(const QList<QStringView> &chars, QList<Word> *wor
         // A longer word sorts after its beginning: each search starts where the last one ended,
         // among the words of the same first two characters.
         const Initial *first = initial(chars[i]);
-        Range range = first ? first->range : Range{};
+        if (!first)
+            continue; // no word begins with this character
+        Range range = first->range;
         for (int j = i + 1; j <= n && j - i <= kMaxWordLength; ++j) {
-            if (j == i + 2 && (range = first->following(chars[i + 1])).from == range.to)
-                break;
+            if (j == i + 2) {
+                range = first->following(chars[i + 1]);
+                if (range.from == range.to)
+                    break;
+            }
             const Match match = find(chars, i, j, range);
             if (match.word) {
                 const qint64 cost = best[j] + match.word->cost;

@@ -25,6 +25,17 @@ int codeOf(char32_t character);
 // The first character of a text (a surrogate pair counts as one), or an empty view.
 QStringView firstCharacter(QStringView text);
 
+// The code point of the first character of a text (a surrogate pair counts as one), 0 for none.
+// Inline: the readers ask it for every character of a text.
+inline char32_t codePoint(QStringView character)
+{
+    if (character.isEmpty())
+        return 0;
+    if (character.size() >= 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(character[0], character[1]);
+    return character[0].unicode();
+}
+
 // The characters of a text, one code point each.
 QList<QStringView> characters(QStringView text);
 
